@@ -1,0 +1,124 @@
+#include "app/frmmain.h"
+
+#include "app/frmmainLayout.h"
+#include "clock/ClockText.h"
+#include "platform/Clock.h"
+#include "platform/InstanceLock.h"
+#include "platform/ScreenSaver.h"
+#include "platform/TrayIcon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QTimer>
+
+frmmain::frmmain(Platform& platform)
+    : m_platform(platform),
+      m_c(layoutMainWindow(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
+      m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
+      m_mci(platform.media, platform.dialogs)
+{
+    m_platform.tray.setActivityHandler([this] { trayActivity(); });
+    connectMenu();
+}
+
+bool frmmain::load()
+{
+    return runStartup(*this, m_mci);
+}
+
+void frmmain::connectMenu()
+{
+    connect(m_c.shrink, &QAction::triggered, this, &frmmain::shrinkClick);
+    connect(m_c.saver, &QAction::triggered, this, &frmmain::saverClick);
+}
+
+void frmmain::AddTrayIcon()
+{
+    m_tray.AddTrayIcon();
+}
+
+bool frmmain::anotherInstanceRunning()
+{
+    return m_platform.instanceLock.anotherInstanceRunning();
+}
+
+void frmmain::stopTimer1()
+{
+    m_c.Timer1->stop();
+}
+
+void frmmain::setCdStartState()
+{
+    m_cd.lngFfSeconds = 5;
+    m_cd.intDiscLoaded = false;
+}
+
+void frmmain::startTimer1()
+{
+    m_c.Timer1->start();
+}
+
+void frmmain::startTimer2()
+{
+    m_c.Timer2->start();
+}
+
+void frmmain::ExpandEffect(int) {}
+
+void frmmain::clearAlarmSetting() {}
+
+void frmmain::setCalculatorStartState() {}
+
+void frmmain::endProgram(int exitCode)
+{
+    m_programEnd.now(exitCode);
+}
+
+void frmmain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        resizeHandling();
+}
+
+void frmmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    resizeHandling();
+}
+
+void frmmain::resizeHandling()
+{
+    if (isMinimized())
+        ShowTitleTime();
+    else
+        setWindowTitle(QStringLiteral("Quillbay"));
+}
+
+void frmmain::ShowTitleTime()
+{
+    setWindowTitle(clocktext::mediumTime(m_platform.clock.now().time(), QLocale::system()));
+}
+
+void frmmain::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    endProgram(0);
+}
+
+void frmmain::shrinkClick()
+{
+    hide();
+}
+
+void frmmain::saverClick()
+{
+    hide();
+    m_platform.screenSaver.start();
+}
+
+void frmmain::trayActivity()
+{
+    show();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/MainControls.h"
+#include "app/StartupSequence.h"
+#include "cdplayer/CdState.h"
+#include "cdplayer/MciChannel.h"
+#include "platform/Platform.h"
+#include "shell/ProgramEnd.h"
+#include "shell/Tray.h"
+
+#include <QMainWindow>
+
+// The main window: the clock and alarm, the note boxes, the calculator and
+// the CD player on one fixed surface, and the menu bar that opens the other
+// windows. Its load handling is the program's start-up.
+class frmmain : public QMainWindow, private StartupSteps
+{
+    Q_OBJECT
+public:
+    explicit frmmain(Platform& platform);
+
+    // The start-up; false when the program has ended during it.
+    bool load();
+
+    const MainControls& controls() const { return m_c; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Start-up steps
+    void AddTrayIcon() override;
+    bool anotherInstanceRunning() override;
+    void stopTimer1() override;
+    void setCdStartState() override;
+    void startTimer1() override;
+    void startTimer2() override;
+    void ExpandEffect(int steps) override;
+    void clearAlarmSetting() override;
+    void setCalculatorStartState() override;
+    void endProgram(int exitCode) override;
+
+    void connectMenu();
+    void resizeHandling();
+    void shrinkClick();
+    void saverClick();
+    void trayActivity();
+    void ShowTitleTime();
+
+    Platform& m_platform;
+    MainControls m_c;
+    Tray m_tray;
+    ProgramEnd m_programEnd;
+    MciChannel m_mci;
+    CdState m_cd;
+};

@@ -1,0 +1,41 @@
+#include "app/frmmain.h"
+#include "platform/Clock.h"
+#include "platform/DesktopScreenSaver.h"
+#include "platform/LockFileInstanceLock.h"
+#include "platform/Look.h"
+#include "platform/ProcessExit.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtTrayIcon.h"
+#include "platform/media/SystemMediaService.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(icons);
+    QApplication::setApplicationName(QStringLiteral("Quillbay"));
+    QApplication::setDesktopFileName(QStringLiteral("quillbay"));
+    // The tray icon and the hidden main window must not end the program when
+    // the last visible window closes; only the program's own end does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    look::installFontSubstitutions();
+
+    const QIcon icon(QStringLiteral(":/icons/quillbay.svg"));
+    QtDialogs dialogs;
+    QtTrayIcon tray(icon);
+    DesktopScreenSaver screenSaver;
+    LockFileInstanceLock instanceLock;
+    SystemClock clock;
+    ImmediateProcessExit processExit;
+    const std::unique_ptr<MediaService> media = createSystemMediaService();
+    Platform platform{dialogs, *media, tray, screenSaver, instanceLock, clock, processExit};
+
+    frmmain window(platform);
+    dialogs.setParentWindow(&window);
+    if (!window.load())
+        return 0;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The main window's CD player state, under the names the status update and
+// the transport buttons share.
+struct CdState
+{
+    bool intDiscLoaded = false;
+    bool intPlaying = false;
+    bool intDoorOpen = false;
+    std::int32_t lngFfSeconds = 0;
+    std::int16_t intTrack = 0;
+    std::int16_t intMinute = 0;
+    std::int16_t intSecond = 0;
+    std::int16_t intTrackCount = 0;
+    QStringList strTrackLength; // entry n - 1 holds track n's length reply
+};

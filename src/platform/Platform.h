@@ -1,0 +1,22 @@
+#pragma once
+
+class Clock;
+class Dialogs;
+class InstanceLock;
+class MediaService;
+class ProcessExit;
+class ScreenSaver;
+class TrayIcon;
+
+// The platform services the windows reach the system through. main() fills
+// it with the real implementations; tests fill it with fakes.
+struct Platform
+{
+    Dialogs& dialogs;
+    MediaService& media;
+    TrayIcon& tray;
+    ScreenSaver& screenSaver;
+    InstanceLock& instanceLock;
+    Clock& clock;
+    ProcessExit& processExit;
+};

@@ -1,0 +1,69 @@
+#include "platform/QtTrayIcon.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+QtTrayIcon::QtTrayIcon(const QIcon& icon) : m_icon(icon)
+{
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this] { reportActivity(); });
+}
+
+void QtTrayIcon::add(const QString& tip)
+{
+    m_icon.setToolTip(tip);
+    m_icon.show();
+    // Qt creates the XEmbed icon window when the tray is found, which can be
+    // after show() returns; look for it once the event loop has run.
+    QTimer::singleShot(0, this, [this] { watchEmbeddedIconWindow(); });
+    QTimer::singleShot(1000, this, [this] { watchEmbeddedIconWindow(); });
+}
+
+void QtTrayIcon::modify(const QString& tip)
+{
+    m_icon.setToolTip(tip);
+}
+
+void QtTrayIcon::remove()
+{
+    m_icon.hide();
+}
+
+void QtTrayIcon::setActivityHandler(std::function<void()> handler)
+{
+    m_handler = std::move(handler);
+}
+
+void QtTrayIcon::watchEmbeddedIconWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->inherits("QSystemTrayIconSys")) {
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
+    }
+}
+
+bool QtTrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        reportActivity();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtTrayIcon::reportActivity()
+{
+    if (m_handler)
+        m_handler();
+}

@@ -1,0 +1,10 @@
+#include "shell/ProgramEnd.h"
+
+#include "platform/ProcessExit.h"
+#include "shell/Tray.h"
+
+void ProgramEnd::now(int exitCode)
+{
+    m_tray.RemoveTrayIcon();
+    m_exit.exitNow(exitCode);
+}
