@@ -1,0 +1,81 @@
+#pragma once
+
+#include "FakeDialogs.h"
+#include "FakeMediaService.h"
+#include "platform/Clock.h"
+#include "platform/InstanceLock.h"
+#include "platform/Platform.h"
+#include "platform/ProcessExit.h"
+#include "platform/ScreenSaver.h"
+#include "platform/TrayIcon.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Records the icon calls: "add <tip>", "modify <tip>", "remove".
+class FakeTrayIcon : public TrayIcon
+{
+public:
+    std::vector<QString> calls;
+    std::function<void()> activity;
+
+    void add(const QString& tip) override { calls.push_back(QStringLiteral("add ") + tip); }
+    void modify(const QString& tip) override { calls.push_back(QStringLiteral("modify ") + tip); }
+    void remove() override { calls.push_back(QStringLiteral("remove")); }
+    void setActivityHandler(std::function<void()> handler) override { activity = handler; }
+};
+
+class FakeScreenSaver : public ScreenSaver
+{
+public:
+    int starts = 0;
+    std::function<void()> onStart;
+    void start() override
+    {
+        ++starts;
+        if (onStart)
+            onStart();
+    }
+};
+
+class FakeInstanceLock : public InstanceLock
+{
+public:
+    bool otherInstance = false;
+    bool anotherInstanceRunning() override { return otherInstance; }
+};
+
+class FakeClock : public Clock
+{
+public:
+    QDateTime current = QDateTime(QDate(1998, 12, 19), QTime(17, 25, 0));
+    QDateTime now() const override { return current; }
+};
+
+// Records the exit instead of leaving the test.
+class FakeProcessExit : public ProcessExit
+{
+public:
+    std::optional<int> exitCode;
+    void exitNow(int code) override { exitCode = code; }
+};
+
+// Every platform service as a fake, and the Platform made of them.
+struct FakePlatform
+{
+    FakeDialogs dialogs;
+    FakeMediaService media;
+    FakeTrayIcon tray;
+    FakeScreenSaver screenSaver;
+    FakeInstanceLock instanceLock;
+    FakeClock clock;
+    FakeProcessExit processExit;
+
+    Platform platform()
+    {
+        return Platform{dialogs, media, tray, screenSaver, instanceLock, clock, processExit};
+    }
+};

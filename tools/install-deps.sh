@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quillbay needs that are not installed yet.
+# Usage: tools/install-deps.sh [build|test]   (test also brings the test tools)
+set -euo pipefail
+
+build_packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    libcdio-dev libpulse-dev libxcb1-dev
+    fonts-liberation2 fonts-comic-neue fonts-dejavu-core
+)
+test_packages=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb x11-utils xdotool trayer imagemagick
+    dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
+    pulseaudio pulseaudio-utils libcdio-utils
+    desktop-file-utils appstream librsvg2-bin
+)
+
+wanted=("${build_packages[@]}")
+if [ "${1:-build}" = test ]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
