@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-    libcdio-dev libpulse-dev libxcb1-dev
+    libcdio-dev libpulse-dev libxcb1-dev librsvg2-bin
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 test_packages=(
@@ -14,7 +14,7 @@ test_packages=(
     xvfb x11-utils xdotool trayer imagemagick
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils
-    desktop-file-utils appstream librsvg2-bin
+    desktop-file-utils appstream
 )
 
 wanted=("${build_packages[@]}")

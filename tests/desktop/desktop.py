@@ -1,0 +1,210 @@
+"""A private desktop for tests: an Xvfb display, a session bus, an XEmbed
+tray and a PulseAudio server with a null sink, each started here and ended
+here by its own process id."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+
+def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Desktop:
+    def __init__(self, tray=True, sound=False, screen="1280x800x24"):
+        self.want_tray = tray
+        self.want_sound = sound
+        self.screen = screen
+        self.processes = []
+        self.dir = tempfile.mkdtemp(prefix="quillbay-desktop-")
+        self.env = {}
+
+    # -- lifecycle -------------------------------------------------------
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_bus()
+            if self.want_tray:
+                self._start_tray()
+            if self.want_sound:
+                self._start_sound()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+            for stream in (process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self.processes.clear()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def spawn(self, argv, env=None, **kwargs):
+        full_env = dict(os.environ)
+        full_env.update(self.env)
+        if env:
+            full_env.update(env)
+        process = subprocess.Popen(argv, env=full_env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    # -- services ---------------------------------------------------------
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.x = wait_until(self._connect_x, what="the X display")
+
+    def _connect_x(self):
+        try:
+            return xdisplay.Display(self.env["DISPLAY"])
+        except Exception:
+            return None
+
+    def _start_bus(self):
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+
+    def _start_tray(self):
+        self.spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                    "--width", "200", "--heighttype", "pixel", "--height", "40",
+                    "--SetDockType", "true", "--transparent", "false"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.tray_panel = wait_until(self._find_tray_panel, what="the tray")
+
+    def _find_tray_panel(self):
+        for window in self.x.screen().root.query_tree().children:
+            try:
+                if window.get_wm_class() == ("panel", "trayer"):
+                    return window
+            except Exception:
+                pass
+        return None
+
+    def _start_sound(self):
+        pulse_dir = os.path.join(self.dir, "pulse")
+        os.makedirs(pulse_dir)
+        socket = os.path.join(pulse_dir, "native")
+        env = {"PULSE_RUNTIME_PATH": pulse_dir, "HOME": pulse_dir, "XDG_RUNTIME_DIR": pulse_dir}
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
+                    "--exit-idle-time=-1", "--disable-shm=yes",
+                    "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % socket,
+                    "--load=module-null-sink sink_name=quillbay_test"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env["PULSE_SERVER"] = "unix:" + socket
+        wait_until(lambda: os.path.exists(socket), what="the sound server")
+
+    # -- looking at windows ------------------------------------------------
+    def windows(self):
+        """Every window below the root, depth first."""
+        found = []
+
+        def walk(window):
+            for child in window.query_tree().children:
+                found.append(child)
+                walk(child)
+
+        walk(self.x.screen().root)
+        return found
+
+    def find_window(self, title):
+        for window in self.x.screen().root.query_tree().children:
+            try:
+                name = window.get_full_property(self.x.intern_atom("_NET_WM_NAME"), 0)
+                text = name.value.decode() if name else window.get_wm_name()
+            except Exception:
+                continue
+            if text == title:
+                return window
+        return None
+
+    def is_mapped(self, window):
+        if window is None:
+            return False
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except Exception:
+            return False
+
+    def tray_icons(self):
+        """The docked icons: mapped windows inside the tray panel with a size."""
+        icons = []
+
+        def walk(window, depth):
+            for child in window.query_tree().children:
+                geometry = child.get_geometry()
+                if depth > 0 and geometry.width > 1 and geometry.height > 1 \
+                        and self.is_mapped(child):
+                    icons.append(child)
+                walk(child, depth + 1)
+
+        walk(self.tray_panel, 0)
+        return icons
+
+    def centre(self, window):
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.x.screen().root, 0, 0)
+        return -origin.x + geometry.width // 2, -origin.y + geometry.height // 2
+
+    def click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1"],
+                       env={**os.environ, **self.env}, check=True)
+
+    def keys(self, window, *keys):
+        env = {**os.environ, **self.env}
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], env=env, check=True)
+        subprocess.run(["xdotool", "key", "--delay", "50", *keys], env=env, check=True)
+
+    def close_window(self, window):
+        """What a window manager's close button does."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.x.flush()
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env={**os.environ, **self.env},
+                       check=True)

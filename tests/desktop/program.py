@@ -1,0 +1,59 @@
+"""Starting Quillbay on a private desktop and finding its windows."""
+
+import os
+import subprocess
+
+from Xlib import X
+
+from desktop import wait_until
+
+
+class Quillbay:
+    def __init__(self, desktop, program, env=None):
+        self.desktop = desktop
+        environment = {"QT_QPA_PLATFORM": "xcb", "ASAN_OPTIONS": "detect_leaks=0"}
+        environment.update(env or {})
+        self.process = desktop.spawn([program], env=environment)
+
+    def exit_code(self, timeout=20.0):
+        return self.process.wait(timeout)
+
+    def own_windows(self):
+        pid_atom = self.desktop.x.intern_atom("_NET_WM_PID")
+        found = []
+        for window in self.desktop.x.screen().root.query_tree().children:
+            try:
+                pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+            except Exception:
+                continue
+            if pid and pid.value[0] == self.process.pid:
+                found.append(window)
+        return found
+
+    def _top_level(self, title, transient):
+        for window in self.own_windows():
+            try:
+                name = window.get_wm_name()
+                is_transient = window.get_wm_transient_for() is not None
+            except Exception:
+                continue
+            if name == title and is_transient == transient and window.get_geometry().width > 1:
+                return window
+        return None
+
+    def main_window(self):
+        return self._top_level("Quillbay", transient=False)
+
+    def message_box(self):
+        """A mapped message box of the program, titled as the program is."""
+        box = self._top_level("Quillbay", transient=True)
+        return box if box is not None and self.desktop.is_mapped(box) else None
+
+    def wait_for_main_window(self, timeout=60.0):
+        return wait_until(lambda: (w := self.main_window()) is not None
+                          and self.desktop.is_mapped(w) and w,
+                          timeout=timeout, what="the main window")
+
+    def menu(self, access_key):
+        """Chooses a menu bar item by its access key (Alt and the letter)."""
+        self.desktop.keys(self.main_window(), "alt+" + access_key)

@@ -1,0 +1,37 @@
+"""A stand-in for the desktop's screen saver service on a private session
+bus: it records every SetActive call, one line each, in the file it is given."""
+
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.freedesktop.ScreenSaver"
+
+
+class ScreenSaver(dbus.service.Object):
+    def __init__(self, bus, log_path):
+        super().__init__(bus, "/org/freedesktop/ScreenSaver")
+        self.log_path = log_path
+
+    @dbus.service.method(NAME, in_signature="b", out_signature="b")
+    def SetActive(self, active):
+        with open(self.log_path, "a") as log:
+            log.write("SetActive %s\n" % ("true" if active else "false"))
+        return True
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    name = dbus.service.BusName(NAME, bus)
+    service = ScreenSaver(bus, sys.argv[1])
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    del name, service
+
+
+if __name__ == "__main__":
+    main()

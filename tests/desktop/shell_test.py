@@ -1,0 +1,100 @@
+"""Desktop tests of the tray icon, the window commands and every way the
+program ends, under a private Xvfb with an XEmbed tray and session bus."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+from desktop import Desktop, wait_until  # noqa: E402
+from discs import make_disc_image  # noqa: E402
+from program import Quillbay  # noqa: E402
+
+PROGRAM = os.environ["QUILLBAY_PROGRAM"]
+
+
+class ShellTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = Desktop(tray=True).__enter__()
+        self.addCleanup(self.desktop.close)
+        self.image = make_disc_image(self.desktop.dir, [40, 30, 50])
+
+    def start(self, **env):
+        return Quillbay(self.desktop, PROGRAM, {"QUILLBAY_CD": self.image, **env})
+
+    def assert_icon_docked(self):
+        wait_until(lambda: len(self.desktop.tray_icons()) == 1, what="one docked icon")
+
+    def assert_no_icon(self):
+        wait_until(lambda: not self.desktop.tray_icons(), what="the icon to be gone")
+
+    def test_minimize_screen_saver_and_closing(self):
+        log = os.path.join(self.desktop.dir, "screensaver.log")
+        service = self.desktop.spawn(["/usr/bin/python3",
+                                      os.path.join(os.path.dirname(__file__),
+                                                   "screensaver_service.py"), log],
+                                     stdout=subprocess.PIPE, text=True)
+        self.assertEqual(service.stdout.readline().strip(), "ready")
+
+        program = self.start()
+        window = program.wait_for_main_window()
+        self.assert_icon_docked()
+
+        program.menu("m")  # Minimize
+        wait_until(lambda: not self.desktop.is_mapped(window), what="the window to hide")
+        icon = self.desktop.tray_icons()[0]
+        self.desktop.click(*self.desktop.centre(icon))
+        wait_until(lambda: self.desktop.is_mapped(window), what="the window to come back")
+
+        program.menu("v")  # Start Screen Saver
+        wait_until(lambda: not self.desktop.is_mapped(window), what="the window to hide")
+        wait_until(lambda: os.path.exists(log), what="the screen saver call")
+        time.sleep(0.5)  # a second call would arrive by now
+        with open(log) as calls:
+            self.assertEqual(calls.read().splitlines(), ["SetActive true"])
+        self.assertFalse(self.desktop.is_mapped(window))
+
+        self.desktop.click(*self.desktop.centre(self.desktop.tray_icons()[0]))
+        wait_until(lambda: self.desktop.is_mapped(window), what="the window to come back")
+        self.desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
+        self.assert_no_icon()
+
+    def test_second_instance_ends_at_once(self):
+        first = self.start()
+        first.wait_for_main_window()
+        self.assert_icon_docked()
+
+        second = self.start()
+        self.assertEqual(second.exit_code(timeout=15), 0)
+        self.assertFalse(self.desktop.is_mapped(second.main_window()))
+        self.assertIsNone(first.process.poll())
+        self.assert_icon_docked()
+
+        self.desktop.close_window(first.main_window())
+        self.assertEqual(first.exit_code(), 0)
+        self.assert_no_icon()
+
+    def test_runs_on_without_a_tray(self):
+        desktop = Desktop(tray=False).__enter__()
+        self.addCleanup(desktop.close)
+        program = Quillbay(desktop, PROGRAM, {"QUILLBAY_CD": self.image})
+        window = program.wait_for_main_window()
+        desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
+
+    def test_no_cd_device_shows_one_box_then_ends(self):
+        program = self.start(QUILLBAY_CD=os.path.join(self.desktop.dir, "missing.cue"))
+        box = wait_until(program.message_box, what="the error box")
+        self.assert_icon_docked()
+        self.assertFalse(self.desktop.is_mapped(program.main_window()))
+        self.desktop.keys(box, "Return")
+        self.assertEqual(program.exit_code(), 1)
+        self.assert_no_icon()
+
+
+if __name__ == "__main__":
+    unittest.main()
