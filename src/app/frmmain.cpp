@@ -6,6 +6,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/ScreenSaver.h"
 #include "platform/TrayIcon.h"
+#include "shell/ZoomEffects.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +32,8 @@ void frmmain::connectMenu()
 {
     connect(m_c.shrink, &QAction::triggered, this, &frmmain::shrinkClick);
     connect(m_c.saver, &QAction::triggered, this, &frmmain::saverClick);
+    connect(m_c.about, &QAction::triggered, this, [this] { m_about.show(); });
+    connect(m_c.help, &QAction::triggered, this, [this] { m_help.show(); });
 }
 
 void frmmain::AddTrayIcon()
@@ -64,7 +67,17 @@ void frmmain::startTimer2()
     m_c.Timer2->start();
 }
 
-void frmmain::ExpandEffect(int) {}
+void frmmain::ExpandEffect(int steps)
+{
+    zoom::ExpandEffect(m_platform.screenOverlay, zoom::screenRectangle(*this),
+                       centralWidget()->palette().color(QPalette::Window), steps);
+}
+
+void frmmain::CollapseEffect(int steps)
+{
+    zoom::CollapseEffect(m_platform.screenOverlay, zoom::screenRectangle(*this),
+                         palette().color(QPalette::WindowText), steps);
+}
 
 void frmmain::clearAlarmSetting() {}
 
@@ -90,9 +103,10 @@ void frmmain::showEvent(QShowEvent* event)
 
 void frmmain::resizeHandling()
 {
-    if (isMinimized())
+    if (isMinimized()) {
+        CollapseEffect(300);
         ShowTitleTime();
-    else
+    } else
         setWindowTitle(QStringLiteral("Quillbay"));
 }
 

@@ -6,7 +6,10 @@
 #include "cdplayer/MciChannel.h"
 #include "platform/Platform.h"
 #include "shell/ProgramEnd.h"
+#include "shell/SingleWindow.h"
 #include "shell/Tray.h"
+#include "shell/frmabout.h"
+#include "shell/frmhelp.h"
 
 #include <QMainWindow>
 
@@ -48,6 +51,7 @@ private:
     void saverClick();
     void trayActivity();
     void ShowTitleTime();
+    void CollapseEffect(int steps);
 
     Platform& m_platform;
     MainControls m_c;
@@ -55,4 +59,6 @@ private:
     ProgramEnd m_programEnd;
     MciChannel m_mci;
     CdState m_cd;
+    SingleWindow<frmabout> m_about{this};
+    SingleWindow<frmhelp> m_help{this};
 };

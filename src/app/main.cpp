@@ -6,6 +6,7 @@
 #include "platform/ProcessExit.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTrayIcon.h"
+#include "platform/X11ScreenOverlay.h"
 #include "platform/media/SystemMediaService.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@ int main(int argc, char** argv)
     LockFileInstanceLock instanceLock;
     SystemClock clock;
     ImmediateProcessExit processExit;
+    X11ScreenOverlay screenOverlay;
     const std::unique_ptr<MediaService> media = createSystemMediaService();
-    Platform platform{dialogs, *media, tray, screenSaver, instanceLock, clock, processExit};
+    Platform platform{dialogs,      *media, tray,        screenSaver,
+                      instanceLock, clock,  processExit, screenOverlay};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

@@ -5,6 +5,7 @@ class Dialogs;
 class InstanceLock;
 class MediaService;
 class ProcessExit;
+class ScreenOverlay;
 class ScreenSaver;
 class TrayIcon;
 
@@ -19,4 +20,5 @@ struct Platform
     InstanceLock& instanceLock;
     Clock& clock;
     ProcessExit& processExit;
+    ScreenOverlay& screenOverlay;
 };

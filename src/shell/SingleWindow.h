@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// A secondary window that exists at most once: showing it creates it when
+// it is not open and otherwise brings the open one to the front. Once the
+// window discards itself, the next showing creates it afresh.
+template <typename Window> class SingleWindow
+{
+public:
+    explicit SingleWindow(QWidget* owner) : m_owner(owner) {}
+
+    Window& show()
+    {
+        if (!m_window)
+            m_window = new Window(m_owner);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return *m_window;
+    }
+
+    Window* window() const { return m_window; }
+
+private:
+    QWidget* m_owner;
+    QPointer<Window> m_window;
+};

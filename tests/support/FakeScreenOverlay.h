@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ScreenOverlay.h"
+
+#include <QColor>
+#include <QRect>
+#include <vector>
+
+// Records every series of rectangles the program asks to draw.
+class FakeScreenOverlay : public ScreenOverlay
+{
+public:
+    struct Series
+    {
+        std::vector<QRect> rectangles;
+        QColor fill;
+    };
+
+    std::vector<Series> drawn;
+
+    void drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill) override
+    {
+        drawn.push_back({rectangles, fill});
+    }
+};
