@@ -4,10 +4,9 @@
 #include "platform/Twips.h"
 
 #include <QIcon>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <algorithm>
 
 namespace {
@@ -29,14 +28,13 @@ InfoWindow::InfoWindow(QWidget* owner, const char* name, const QString& caption,
     look::setBackground(this, look::Navy);
     move(twips::point(placement.left(), placement.top()));
     setFixedSize(twips::toPixels(placement.width()), twips::toPixels(placement.height()));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 QLabel* InfoWindow::addLabel(const char* name, const QString& text, const QRect& geometry,
                              Qt::Alignment alignment)
 {
     auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(
         twips::rect(geometry.left(), geometry.top(), geometry.width(), geometry.height()));
@@ -66,4 +64,14 @@ void InfoWindow::growToFit(const QRect& geometry)
     const int right = twips::toPixels(geometry.left() + geometry.width() + MarginTwips);
     const int bottom = twips::toPixels(geometry.top() + geometry.height() + MarginTwips);
     setFixedSize(std::max(width(), right), std::max(height(), bottom));
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape, which the button passes on, closes the window as EXIT does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

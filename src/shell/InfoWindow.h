@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +23,8 @@ protected:
     QLabel* addLabel(const char* name, const QString& text, const QRect& geometry,
                      Qt::Alignment alignment);
     QPushButton* addExitButton(const QRect& geometry);
+
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void growToFit(const QRect& geometry);

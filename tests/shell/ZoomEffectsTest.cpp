@@ -1,6 +1,6 @@
 #include "shell/ZoomEffects.h"
 
-#include "support/FakeScreenOverlay.h"
+#include "FakeScreenOverlay.h"
 
 #include <QColor>
 #include <QRect>

@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
+#include "FakeScreenOverlay.h"
 #include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
@@ -73,9 +74,11 @@ struct FakePlatform
     FakeInstanceLock instanceLock;
     FakeClock clock;
     FakeProcessExit processExit;
+    FakeScreenOverlay screenOverlay;
 
     Platform platform()
     {
-        return Platform{dialogs, media, tray, screenSaver, instanceLock, clock, processExit};
+        return Platform{dialogs,      media, tray,        screenSaver,
+                        instanceLock, clock, processExit, screenOverlay};
     }
 };

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 // Records every series of rectangles the program asks to draw.
@@ -17,9 +18,12 @@ public:
     };
 
     std::vector<Series> drawn;
+    std::function<void()> onDraw; // runs while the series would be drawn
 
     void drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill) override
     {
         drawn.push_back({rectangles, fill});
+        if (onDraw)
+            onDraw();
     }
 };
