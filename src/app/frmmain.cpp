@@ -17,7 +17,9 @@ frmmain::frmmain(Platform& platform)
     : m_platform(platform),
       m_c(layoutMainWindow(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
       m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
-      m_mci(platform.media, platform.dialogs)
+      m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
+      m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
+                              m_c.CancelEntry, m_c.Cancel})
 {
     m_platform.tray.setActivityHandler([this] { trayActivity(); });
     connectMenu();
@@ -81,7 +83,10 @@ void frmmain::CollapseEffect(int steps)
 
 void frmmain::clearAlarmSetting() {}
 
-void frmmain::setCalculatorStartState() {}
+void frmmain::setCalculatorStartState()
+{
+    m_calculator.setStartState();
+}
 
 void frmmain::endProgram(int exitCode)
 {

@@ -2,6 +2,8 @@
 
 #include "app/MainControls.h"
 #include "app/StartupSequence.h"
+#include "calculator/Calculator.h"
+#include "calculator/CalculatorKeypad.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
 #include "platform/Platform.h"
@@ -61,4 +63,6 @@ private:
     CdState m_cd;
     SingleWindow<frmabout> m_about{this};
     SingleWindow<frmhelp> m_help{this};
+    Calculator m_calculator;
+    CalculatorKeypad m_keypad;
 };

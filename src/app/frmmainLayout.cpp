@@ -1,5 +1,6 @@
 #include "app/frmmainLayout.h"
 
+#include "calculator/ReadoutLabel.h"
 #include "platform/LineShape.h"
 #include "platform/Look.h"
 #include "platform/Twips.h"
@@ -165,7 +166,7 @@ void layoutTrayHolders(QWidget* s, MainControls& c, const QIcon& icon)
 
 void layoutCalculator(QWidget* s, MainControls& c)
 {
-    c.Readout = place<QLabel>(s, "Readout", twips::rect(6840, 120, 2655, 495));
+    c.Readout = place<ReadoutLabel>(s, "Readout", twips::rect(6840, 120, 2655, 495));
     c.Readout->setText(QStringLiteral("0."));
     c.Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.Readout->setFrameShape(QFrame::Box);
@@ -211,6 +212,16 @@ void layoutCalculator(QWidget* s, MainControls& c)
     c.Decimal = key("Decimal", QStringLiteral("."), 3, 1, 615);
     op(4, QStringLiteral("="), 3, 2);
     c.Percent = key("Percent", QStringLiteral("%"), 3, 3, 615);
+
+    // A screen reader would spell out the symbol captions ("X", "CE");
+    // the names say what each key does.
+    const std::pair<QPushButton*, const char*> spoken[] = {
+        {c.Operator[0], "Divide"}, {c.Operator[1], "Plus"},   {c.Operator[2], "Multiply"},
+        {c.Operator[3], "Minus"},  {c.Operator[4], "Equals"}, {c.Decimal, "Point"},
+        {c.Percent, "Percent"},    {c.Cancel, "Clear"},       {c.CancelEntry, "Clear entry"},
+    };
+    for (const auto& [k, name] : spoken)
+        k->setAccessibleName(QLatin1String(name));
 }
 
 void layoutCdPlayer(QWidget* s, MainControls& c)
