@@ -19,7 +19,8 @@ frmmain::frmmain(Platform& platform)
       m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
-                              m_c.CancelEntry, m_c.Cancel})
+                              m_c.CancelEntry, m_c.Cancel}),
+      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system())
 {
     m_platform.tray.setActivityHandler([this] { trayActivity(); });
     connectMenu();

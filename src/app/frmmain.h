@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CdPlayerPanel.h"
 #include "app/MainControls.h"
 #include "app/StartupSequence.h"
 #include "calculator/Calculator.h"
@@ -65,4 +66,5 @@ private:
     SingleWindow<frmhelp> m_help{this};
     Calculator m_calculator;
     CalculatorKeypad m_keypad;
+    CdPlayerPanel m_cdPanel;
 };

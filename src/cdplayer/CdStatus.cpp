@@ -1,0 +1,107 @@
+#include "cdplayer/CdStatus.h"
+
+#include "cdplayer/CdDisplay.h"
+#include "cdplayer/CdReply.h"
+#include "cdplayer/CdState.h"
+#include "cdplayer/MciChannel.h"
+
+#include <string>
+
+namespace {
+
+QString replyText(const std::string& reply)
+{
+    return QString::fromLocal8Bit(reply);
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+CdStatus::CdStatus(MciChannel& channel, CdState& state, CdDisplay& display)
+    : m_mci(channel), m_cd(state), m_display(display)
+{
+}
+
+void CdStatus::UpdateCdStatus()
+{
+    m_mci.QueryMciStatus("status cd media present");
+    const auto present = cdreply::truth(m_mci.reply());
+    if (!present)
+        return;
+    if (*present) {
+        if (!m_cd.intDiscLoaded && !readDisc())
+            return;
+        showPosition();
+    } else if (m_cd.intDiscLoaded) {
+        discGone();
+    }
+}
+
+bool CdStatus::readDisc()
+{
+    m_mci.QueryMciStatus("status cd number of tracks wait");
+    const auto count = cdreply::wholeNumber(m_mci.reply().substr(0, 2));
+    if (!count || *count < 1)
+        return false;
+    m_cd.intTrackCount = static_cast<std::int16_t>(*count);
+    m_display.setButtonEnabled(CdButton::eject, true);
+    if (m_cd.intTrackCount == 1)
+        return false;
+
+    m_mci.QueryMciStatus("status cd length wait");
+    m_display.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
+                           QStringLiteral("  Total time: ") + replyText(m_mci.reply()));
+
+    m_cd.strTrackLength.clear();
+    for (int n = 1; n <= m_cd.intTrackCount; ++n) {
+        m_mci.QueryMciStatus("status cd length track " + std::to_string(n));
+        m_cd.strTrackLength.append(replyText(m_mci.reply()));
+    }
+
+    setTransportEnabled(true);
+    m_cd.intDiscLoaded = true;
+    // A newly read disc stands at the start of track 1, stopped.
+    m_mci.SendMciCommand("seek cd to 1", true);
+    return true;
+}
+
+void CdStatus::showPosition()
+{
+    m_mci.QueryMciStatus("status cd position");
+    const auto at = cdreply::position(m_mci.reply());
+    // The buttons navigate by this track, so one outside the disc is never kept.
+    if (!at || at->track < 1 || at->track > m_cd.intTrackCount)
+        return;
+    m_cd.intTrack = static_cast<std::int16_t>(at->track);
+    m_cd.intMinute = static_cast<std::int16_t>(at->minute);
+    m_cd.intSecond = static_cast<std::int16_t>(at->second);
+
+    m_display.setTimeWindow(QLatin1Char('[') + twoDigits(m_cd.intTrack) + QStringLiteral("] ") +
+                            twoDigits(m_cd.intMinute) + QLatin1Char(':') +
+                            twoDigits(m_cd.intSecond));
+    m_display.setTracktime(QStringLiteral("Track time: ") +
+                           m_cd.strTrackLength.value(m_cd.intTrack - 1));
+
+    m_mci.QueryMciStatus("status cd mode");
+    m_cd.intPlaying = m_mci.reply().substr(0, 7) == "playing";
+}
+
+void CdStatus::discGone()
+{
+    setTransportEnabled(false);
+    m_cd.intDiscLoaded = false;
+    m_cd.intPlaying = false;
+    m_display.setTotalplay(QString());
+    m_display.setTracktime(QString());
+    m_display.setTimeWindow(QString());
+}
+
+void CdStatus::setTransportEnabled(bool enabled)
+{
+    for (const CdButton button : TransportButtons)
+        m_display.setButtonEnabled(button, enabled);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+class CdDisplay;
+class MciChannel;
+struct CdState;
+
+// The status update: asks the device whether a disc is in, reads a newly
+// found disc's track list, and shows the track, time and lengths; switches
+// the transport buttons as a disc is read or goes, and keeps the playing flag
+// in line with the device's mode.
+class CdStatus
+{
+public:
+    CdStatus(MciChannel& channel, CdState& state, CdDisplay& display);
+
+    // A reply that cannot be read ends the update where it is; the next one
+    // asks again.
+    void UpdateCdStatus();
+
+private:
+    // Reads the track count, lengths and total time of a new disc. False when
+    // the update ends here: a count that cannot be read, or a disc of one
+    // track, which is never taken as loaded.
+    bool readDisc();
+    void showPosition();
+    void discGone();
+    void setTransportEnabled(bool enabled);
+
+    MciChannel& m_mci;
+    CdState& m_cd;
+    CdDisplay& m_display;
+};

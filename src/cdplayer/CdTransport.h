@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLocale>
+#include <cstdint>
+#include <string>
+
+class CdStatus;
+class Dialogs;
+class MciChannel;
+struct CdState;
+
+// The CD player's buttons. Each turns into commands of the media channel,
+// with failures reported to the user; most then run the status update so
+// the displays follow at once.
+class CdTransport
+{
+public:
+    // Speeds the user types are read under the given locale.
+    CdTransport(MciChannel& channel, CdState& state, CdStatus& status, Dialogs& dialogs,
+                QLocale locale);
+
+    void playClick();
+    void pauseClick();
+    void stopbtnClick();
+    void btrackClick();
+    void ftrackClick();
+    void rewClick();
+    void ffClick();
+    void ejectClick();
+    void Command4Click();
+
+private:
+    void send(const std::string& command);
+    // Plays from the start of the track when the disc plays, else moves there stopped.
+    void goToTrack(int track);
+    void moveBy(std::int64_t seconds);
+
+    MciChannel& m_mci;
+    CdState& m_cd;
+    CdStatus& m_status;
+    Dialogs& m_dialogs;
+    QLocale m_locale;
+};

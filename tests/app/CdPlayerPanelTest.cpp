@@ -1,0 +1,105 @@
+#include "app/CdPlayerPanel.h"
+
+#include "app/frmmainLayout.h"
+#include "cdplayer/CdState.h"
+#include "cdplayer/FakeCdDrive.h"
+#include "cdplayer/MciChannel.h"
+#include "support/FakeDialogs.h"
+#include "support/QStringPrinter.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window's controls with the CD pane wired to a drive the test controls.
+struct Pane
+{
+    Pane() : controls(layoutMainWindow(&window, QIcon()))
+    {
+        cd.lngFfSeconds = 5;
+        controls.Timer2->setInterval(10);
+    }
+
+    long asked(const std::string& command) const
+    {
+        return std::count(drive.commands.begin(), drive.commands.end(), command);
+    }
+
+    QMainWindow window;
+    MainControls controls;
+    FakeCdDrive drive{{200, 185, 240}};
+    FakeDialogs dialogs;
+    MciChannel mci{drive, dialogs};
+    CdState cd;
+    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c()};
+};
+
+TEST(CdPlayerPanel, TheTimerReadsTheDiscIntoThePane)
+{
+    Pane p;
+    p.controls.Timer2->start();
+    QTRY_VERIFY(p.controls.play->isEnabled());
+    for (QPushButton* button : {p.controls.pause, p.controls.ff, p.controls.rew, p.controls.ftrack,
+                                p.controls.btrack, p.controls.stopbtn, p.controls.eject})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(p.controls.timeWindow->text(), "[01] 00:00");
+    // The box is narrower than the text; it must show the track number.
+    EXPECT_EQ(p.controls.timeWindow->cursorPosition(), 0);
+    EXPECT_EQ(p.controls.totalplay->text(), "Tracks: 3  Total time: 10:25:00");
+    EXPECT_EQ(p.controls.tracktime->text(), "Track time: 03:20:00");
+}
+
+TEST(CdPlayerPanel, EachButtonRunsItsOwnHandler)
+{
+    const std::vector<std::pair<QPushButton * MainControls::*, std::string>> cases{
+        {&MainControls::play, "play cd"},           {&MainControls::stopbtn, "stop cd wait"},
+        {&MainControls::ftrack, "seek cd to 2"},    {&MainControls::btrack, "seek cd to 3"},
+        {&MainControls::ff, "seek cd to 1:0:5:0"},  {&MainControls::rew, "seek cd to 1:0:0:0"},
+        {&MainControls::eject, "set cd door open"},
+    };
+    for (const auto& [button, command] : cases) {
+        Pane p;
+        p.controls.Timer2->start();
+        QTRY_VERIFY(p.controls.play->isEnabled());
+        p.controls.Timer2->stop();
+        p.drive.commands.clear();
+        QTest::mouseClick(p.controls.*button, Qt::LeftButton);
+        EXPECT_EQ(p.asked(command), 1) << command;
+    }
+
+    Pane p;
+    p.dialogs.answers.push_back(QStringLiteral("8"));
+    QTest::mouseClick(p.controls.Command4, Qt::LeftButton);
+    EXPECT_EQ(p.cd.lngFfSeconds, 8);
+}
+
+TEST(CdPlayerPanel, TicksWaitWhileAButtonsFailureBoxIsOpen)
+{
+    Pane p;
+    p.controls.Timer2->start();
+    QTRY_VERIFY(p.controls.play->isEnabled());
+    p.drive.failing.insert("stop cd wait");
+    long ticksDuringBox = -1;
+    p.dialogs.onMessage = [&] {
+        // A modal box runs a nested event loop, in which the timer keeps falling due.
+        const long before = p.asked("status cd media present");
+        QTest::qWait(100);
+        ticksDuringBox = p.asked("status cd media present") - before;
+    };
+    QTest::mouseClick(p.controls.stopbtn, Qt::LeftButton);
+    EXPECT_EQ(ticksDuringBox, 0);
+    EXPECT_EQ(p.dialogs.messages.size(), 1u);
+    // Once the box has closed, the update runs again at each tick.
+    const long after = p.asked("status cd media present");
+    QTRY_VERIFY(p.asked("status cd media present") > after);
+}
+
+} // namespace
