@@ -1,11 +1,11 @@
 #include "app/CdPlayerPanel.h"
 
+#include "FakeCdDrive.h"
+#include "FakeDialogs.h"
+#include "QStringPrinter.h"
 #include "app/frmmainLayout.h"
 #include "cdplayer/CdState.h"
-#include "cdplayer/FakeCdDrive.h"
 #include "cdplayer/MciChannel.h"
-#include "support/FakeDialogs.h"
-#include "support/QStringPrinter.h"
 
 #include <QIcon>
 #include <QLabel>

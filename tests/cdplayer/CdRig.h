@@ -1,13 +1,13 @@
 #pragma once
 
 #include "FakeCdDrive.h"
+#include "FakeDialogs.h"
+#include "QStringPrinter.h"
 #include "RecordingCdDisplay.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
 #include "cdplayer/MciChannel.h"
-#include "support/FakeDialogs.h"
-#include "support/QStringPrinter.h"
 
 #include <QLocale>
 #include <algorithm>

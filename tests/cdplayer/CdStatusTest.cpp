@@ -1,5 +1,5 @@
 #include "CdRig.h"
-#include "support/FakeMediaService.h"
+#include "FakeMediaService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
