@@ -1,24 +1,48 @@
 #include "platform/media/SystemMediaService.h"
 
+#include "platform/media/LibcdioDrive.h"
+#include "platform/media/MciInterpreter.h"
+#include "platform/media/PulseAudioOutput.h"
+
+#include <cdio/cdio.h>
+#include <cstdlib>
+#include <strings.h>
+
 namespace {
 
-// Until the CD drive back end exists, the service knows no device at all.
-class NoDeviceMediaService : public MediaService
+bool namesCueSheet(const std::string& path)
 {
-public:
-    std::uint32_t sendString(const std::string& command, char*, std::size_t) override
-    {
-        return command == "close all" ? 0 : 1;
+    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".cue") == 0;
+}
+
+MciInterpreter::DriveOpening openSystemDrive()
+{
+    MciInterpreter::DriveOpening opening;
+    std::string path;
+    const char* named = std::getenv("QUILLBAY_CD");
+    if (named && *named) {
+        path = named;
+    } else {
+        driver_id_t driver = DRIVER_DEVICE;
+        char* found = cdio_get_default_device_driver(&driver);
+        if (!found) {
+            opening.error = MciError::NoDrive;
+            return opening;
+        }
+        path = found;
+        std::free(found);
     }
-    std::string errorString(std::uint32_t) override
-    {
-        return "No CD audio device is available on this computer.";
-    }
-};
+    const LibcdioDrive::Kind kind =
+        namesCueSheet(path) ? LibcdioDrive::Kind::CueImage : LibcdioDrive::Kind::Device;
+    opening.drive = LibcdioDrive::open(path, kind, opening.detail);
+    if (!opening.drive)
+        opening.error = named && *named ? MciError::ImageUnreadable : MciError::NoDrive;
+    return opening;
+}
 
 } // namespace
 
 std::unique_ptr<MediaService> createSystemMediaService()
 {
-    return std::make_unique<NoDeviceMediaService>();
+    return std::make_unique<MciInterpreter>(&openSystemDrive, std::make_unique<PulseAudioOutput>());
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A stream of CD audio (44.1 kHz, 16-bit little-endian, stereo) to the sound
+// system. The playback thread writes and waits; any thread may ask how much
+// has been played, pause, or wake the waiting writer.
+class AudioOutput
+{
+public:
+    static constexpr int SampleRate = 44100;
+    static constexpr std::size_t FrameBytes = 4;
+
+    virtual ~AudioOutput() = default;
+
+    // Starts a new stream whose played count starts at 0. On failure returns
+    // false with the reason, a short clause, in error.
+    virtual bool start(std::string& error) = 0;
+    // Ends the stream at once, dropping what has not been played yet.
+    virtual void stop() = 0;
+    // Waits until the stream takes more data. Returns how many bytes it takes
+    // now, 0 when woken by wake(), or -1 when the stream has failed.
+    virtual long waitWritable() = 0;
+    virtual bool write(const std::uint8_t* data, std::size_t bytes) = 0;
+    // Waits until everything written has been played; false when woken by
+    // wake() first or when the stream failed.
+    virtual bool drain() = 0;
+    // Makes the current or the next waitWritable or drain return early.
+    virtual void wake() = 0;
+    virtual void setPaused(bool paused) = 0;
+    // Sample frames of the current stream that the sound system has played.
+    virtual std::uint64_t playedFrames() = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One track of a disc. Addresses are logical sector numbers counted from the
+// start of track 1's program area, 75 sectors to the second.
+struct CdTrack
+{
+    int start = 0;
+    int length = 0;
+    bool audio = true;
+};
+
+struct CdToc
+{
+    std::vector<CdTrack> tracks; // tracks[0] is track 1
+    int leadOut = 0;             // the first sector after the last track
+};
+
+// A CD drive as the media service needs it: the disc's table of contents,
+// the door, and raw audio sectors. readAudio is called from the playback
+// thread while the other calls come from the caller's thread, so
+// implementations serialise access to the device themselves.
+class CdDrive
+{
+public:
+    static constexpr std::size_t SectorBytes = 2352;
+
+    virtual ~CdDrive() = default;
+
+    // Whether a readable disc is in the drive right now.
+    virtual bool mediaPresent() = 0;
+    // Whether the door stands open, as far as the drive can tell.
+    virtual bool doorOpen() = 0;
+    // Reads the table of contents of the disc in the drive; false if none.
+    virtual bool readToc(CdToc& toc) = 0;
+    // Reads count sectors from start into buffer (count * SectorBytes bytes).
+    virtual bool readAudio(int start, int count, std::uint8_t* buffer) = 0;
+    // Opens or closes the door; false when the drive cannot.
+    virtual bool setDoor(bool open) = 0;
+};

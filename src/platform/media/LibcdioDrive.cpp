@@ -1,0 +1,213 @@
+#include "platform/media/LibcdioDrive.h"
+
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+#include <cdio/mmc.h>
+#include <cdio/mmc_hl_cmds.h>
+#include <cdio/mmc_ll_cmds.h>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+// libcdio reports problems through a process-wide log handler. The drive
+// keeps the last error of its own calls, for the user's message, and keeps
+// libcdio from printing to the terminal.
+thread_local std::string* t_cdioLog = nullptr;
+
+void logToCapture(cdio_log_level_t level, const char message[])
+{
+    if (t_cdioLog && level >= CDIO_LOG_WARN && message)
+        *t_cdioLog = message;
+}
+
+class LogCapture
+{
+public:
+    explicit LogCapture(std::string& into)
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] { cdio_log_set_handler(logToCapture); });
+        t_cdioLog = &into;
+    }
+    ~LogCapture() { t_cdioLog = nullptr; }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
+
+bool readTocFrom(CdIo_t* handle, CdToc& toc)
+{
+    const track_t first = cdio_get_first_track_num(handle);
+    const track_t count = cdio_get_num_tracks(handle);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return false;
+    CdToc read;
+    for (track_t t = first; t < first + count; ++t) {
+        CdTrack track;
+        track.start = cdio_get_track_lsn(handle, t);
+        const bool last = t + 1 >= first + count;
+        const lsn_t next =
+            cdio_get_track_lsn(handle, last ? static_cast<track_t>(CDIO_CDROM_LEADOUT_TRACK)
+                                            : static_cast<track_t>(t + 1));
+        if (track.start == CDIO_INVALID_LSN || next == CDIO_INVALID_LSN || next <= track.start)
+            return false;
+        track.length = next - track.start;
+        track.audio = cdio_get_track_format(handle, t) == TRACK_FORMAT_AUDIO;
+        read.tracks.push_back(track);
+    }
+    read.leadOut = read.tracks.back().start + read.tracks.back().length;
+    toc = std::move(read);
+    return true;
+}
+
+// A cue image whose data file ends early, or in the middle of a sector,
+// would play short; refuse it with a clear reason instead.
+bool checkImageWhole(CdIo_t* handle, std::string& error)
+{
+    CdToc toc;
+    if (!readTocFrom(handle, toc)) {
+        error = "its table of contents is damaged: a track starts after the end of its data file";
+        return false;
+    }
+    const char* source = cdio_get_arg(handle, "source");
+    struct stat info
+    {
+    };
+    if (!source || ::stat(source, &info) != 0) {
+        error = "its data file cannot be found";
+        return false;
+    }
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    if (size % CdDrive::SectorBytes != 0 ||
+        size < static_cast<unsigned long long>(toc.leadOut) * CdDrive::SectorBytes) {
+        error = std::string("its data file ") + source +
+                " is truncated: it does not end on a whole 2352-byte sector";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LibcdioDrive::LibcdioDrive(std::string path, Kind kind, CdIo_t* handle)
+    : m_path(std::move(path)), m_kind(kind), m_handle(handle)
+{
+}
+
+LibcdioDrive::~LibcdioDrive()
+{
+    closeHandle();
+}
+
+CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string& error)
+{
+    std::string log;
+    LogCapture capture(log);
+    CdIo_t* handle = kind == Kind::CueImage ? cdio_open_cue(path.c_str())
+                                            : cdio_open(path.c_str(), DRIVER_DEVICE);
+    if (!handle) {
+        error = kind == Kind::CueImage ? "the cue sheet " + path + " cannot be read"
+                                       : "the CD drive " + path + " cannot be opened";
+        if (!log.empty())
+            error += " (" + log + ")";
+        return nullptr;
+    }
+    if (kind == Kind::CueImage) {
+        std::string problem;
+        if (!checkImageWhole(handle, problem)) {
+            cdio_destroy(handle);
+            error = "the disc image " + path + " cannot be used: " + problem;
+            return nullptr;
+        }
+    }
+    return handle;
+}
+
+std::unique_ptr<LibcdioDrive> LibcdioDrive::open(const std::string& path, Kind kind,
+                                                 std::string& error)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        error = path + " does not exist";
+        return nullptr;
+    }
+    CdIo_t* handle = openHandle(path, kind, error);
+    if (!handle)
+        return nullptr;
+    return std::unique_ptr<LibcdioDrive>(new LibcdioDrive(path, kind, handle));
+}
+
+void LibcdioDrive::closeHandle()
+{
+    if (m_handle)
+        cdio_destroy(m_handle);
+    m_handle = nullptr;
+}
+
+bool LibcdioDrive::mediaPresent()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_kind == Kind::CueImage)
+        return m_handle != nullptr;
+    return m_handle && mmc_test_unit_ready(m_handle, 0) == DRIVER_OP_SUCCESS;
+}
+
+bool LibcdioDrive::doorOpen()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_kind == Kind::CueImage)
+        return m_imageDoorOpen;
+    return m_handle && mmc_get_tray_status(m_handle) == 1;
+}
+
+bool LibcdioDrive::readToc(CdToc& toc)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_kind == Kind::Device) {
+        // libcdio keeps a drive's table of contents once read; open the
+        // device afresh so that a changed disc is read anew.
+        std::string error;
+        closeHandle();
+        m_handle = openHandle(m_path, m_kind, error);
+    }
+    return m_handle && readTocFrom(m_handle, toc);
+}
+
+bool LibcdioDrive::readAudio(int start, int count, std::uint8_t* buffer)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_handle || start < 0 || count <= 0)
+        return false;
+    std::string log;
+    LogCapture capture(log);
+    return cdio_read_audio_sectors(m_handle, buffer, start, static_cast<unsigned>(count)) ==
+           DRIVER_OP_SUCCESS;
+}
+
+bool LibcdioDrive::setDoor(bool open)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_kind == Kind::CueImage) {
+        m_imageDoorOpen = open;
+        closeHandle();
+        if (!open) {
+            std::string error;
+            m_handle = openHandle(m_path, m_kind, error);
+        }
+        return true;
+    }
+    if (open) {
+        if (!m_handle)
+            return false;
+        return mmc_eject_media(m_handle) == DRIVER_OP_SUCCESS;
+    }
+    driver_id_t driver = DRIVER_DEVICE;
+    const bool closed = cdio_close_tray(m_path.c_str(), &driver) == DRIVER_OP_SUCCESS;
+    // A fresh handle after the tray closes sees the disc that is now in it.
+    std::string error;
+    closeHandle();
+    m_handle = openHandle(m_path, m_kind, error);
+    return closed;
+}

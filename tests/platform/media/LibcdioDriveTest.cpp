@@ -1,0 +1,132 @@
+#include "platform/media/LibcdioDrive.h"
+
+#include "DiscImageFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<LibcdioDrive> openImage(const std::string& cue, std::string& error)
+{
+    return LibcdioDrive::open(cue, LibcdioDrive::Kind::CueImage, error);
+}
+
+TEST(LibcdioDrive, TableOfContentsIsTheOneWritten)
+{
+    DiscImageFixture disc;
+    const std::string cue = disc.write("disc", {{150}, {75, false}, {40}});
+    std::string error;
+    auto drive = openImage(cue, error);
+    ASSERT_TRUE(drive) << error;
+
+    CdToc toc;
+    ASSERT_TRUE(drive->readToc(toc));
+    ASSERT_EQ(toc.tracks.size(), 3u);
+    EXPECT_EQ(toc.tracks[0].start, 0);
+    EXPECT_EQ(toc.tracks[0].length, 150);
+    EXPECT_TRUE(toc.tracks[0].audio);
+    EXPECT_EQ(toc.tracks[1].start, 150);
+    EXPECT_EQ(toc.tracks[1].length, 75);
+    EXPECT_FALSE(toc.tracks[1].audio);
+    EXPECT_EQ(toc.tracks[2].start, 225);
+    EXPECT_EQ(toc.tracks[2].length, 40);
+    EXPECT_EQ(toc.leadOut, 265);
+}
+
+TEST(LibcdioDrive, AudioReadBackEqualsTheSamplesWritten)
+{
+    DiscImageFixture disc;
+    std::string error;
+    auto drive = openImage(disc.write("disc", {{30}, {20}}), error);
+    ASSERT_TRUE(drive) << error;
+
+    // A read that spans the track boundary, and the disc's very last sector.
+    for (const auto& [start, count] : {std::pair{25, 10}, std::pair{49, 1}}) {
+        std::vector<std::uint8_t> buffer(count * CdDrive::SectorBytes);
+        ASSERT_TRUE(drive->readAudio(start, count, buffer.data()));
+        for (int s = 0; s < count; ++s)
+            for (int b = 0; b < 2352; ++b)
+                ASSERT_EQ(buffer[s * 2352 + b], DiscImageFixture::pattern(start + s, b))
+                    << "sector " << start + s << " byte " << b;
+    }
+    std::vector<std::uint8_t> past(CdDrive::SectorBytes);
+    EXPECT_FALSE(drive->readAudio(50, 1, past.data()));
+}
+
+TEST(LibcdioDrive, DoorOpensToNoDiscAndClosesToTheImageAgain)
+{
+    DiscImageFixture disc;
+    std::string error;
+    const std::string cue = disc.write("disc", {{30}, {20}});
+    auto drive = openImage(cue, error);
+    ASSERT_TRUE(drive) << error;
+    EXPECT_TRUE(drive->mediaPresent());
+    EXPECT_FALSE(drive->doorOpen());
+
+    ASSERT_TRUE(drive->setDoor(true));
+    CdToc toc;
+    EXPECT_FALSE(drive->mediaPresent());
+    EXPECT_TRUE(drive->doorOpen());
+    EXPECT_FALSE(drive->readToc(toc));
+
+    // A disc changed while the door is open is the one found on closing.
+    disc.write("disc", {{10}, {10}, {10}});
+    ASSERT_TRUE(drive->setDoor(false));
+    EXPECT_TRUE(drive->mediaPresent());
+    ASSERT_TRUE(drive->readToc(toc));
+    EXPECT_EQ(toc.tracks.size(), 3u);
+}
+
+TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(DiscImageFixture&)> make;
+        const char* inMessage;
+    };
+    const std::vector<Case> cases{
+        {"missing cue", [](DiscImageFixture& d) { return d.path("none.cue"); }, "does not exist"},
+        {"missing bin",
+         [](DiscImageFixture& d) {
+             d.writeText("lost.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                     "    INDEX 01 00:00:00\n");
+             return d.path("lost.cue");
+         },
+         "cannot be read"},
+        {"bin cut before the last track",
+         [](DiscImageFixture& d) {
+             const std::string cue = d.write("cut", {{30}, {30}});
+             d.truncate("cut.bin", 20 * 2352);
+             return cue;
+         },
+         "damaged"},
+        {"bin cut inside a sector",
+         [](DiscImageFixture& d) {
+             const std::string cue = d.write("part", {{30}, {30}});
+             d.truncate("part.bin", 59 * 2352 + 1000);
+             return cue;
+         },
+         "truncated"},
+        {"garbage cue",
+         [](DiscImageFixture& d) {
+             d.writeText("junk.cue", std::string("\x01\xff TRACK banana\nINDEX -1 zz\n\0\0", 30));
+             return d.path("junk.cue");
+         },
+         "cannot be read"},
+        {"empty cue",
+         [](DiscImageFixture& d) {
+             d.writeText("empty.cue", "");
+             return d.path("empty.cue");
+         },
+         "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        DiscImageFixture disc;
+        std::string error;
+        EXPECT_FALSE(openImage(c.make(disc), error)) << c.name;
+        EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "platform/media/SystemMediaService.h"
+
+#include "DiscImageFixture.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+
+// QUILLBAY_CD set for the lifetime of one test; the service reads it when
+// the device is opened.
+class ScopedDiscVariable
+{
+public:
+    explicit ScopedDiscVariable(const std::string& value)
+    {
+        ::setenv("QUILLBAY_CD", value.c_str(), 1);
+    }
+    ~ScopedDiscVariable() { ::unsetenv("QUILLBAY_CD"); }
+    ScopedDiscVariable(const ScopedDiscVariable&) = delete;
+    ScopedDiscVariable& operator=(const ScopedDiscVariable&) = delete;
+};
+
+std::string ask(MediaService& service, const std::string& command)
+{
+    std::array<char, 30> reply{};
+    const std::uint32_t code = service.sendString(command, reply.data(), reply.size());
+    EXPECT_EQ(code, 0u) << command << ": " << service.errorString(code);
+    return reply.data();
+}
+
+// The program's own start-up and status questions against an image named by
+// QUILLBAY_CD.
+TEST(SystemMediaService, OpensTheImageNamedInTheEnvironment)
+{
+    DiscImageFixture disc;
+    const ScopedDiscVariable variable(disc.write("disc", {{75 * 4}, {75 * 61 + 10}}));
+    const auto service = createSystemMediaService();
+
+    ask(*service, "close all");
+    ask(*service, "open cdaudio alias cd wait shareable");
+    ask(*service, "set cd time format tmsf wait");
+    EXPECT_EQ(ask(*service, "status cd media present"), "true");
+    EXPECT_EQ(ask(*service, "status cd number of tracks wait"), "2");
+    EXPECT_EQ(ask(*service, "status cd length wait"), "01:05:10");
+    EXPECT_EQ(ask(*service, "status cd length track 2"), "01:01:10");
+    EXPECT_EQ(ask(*service, "seek cd to 2"), "");
+    EXPECT_EQ(ask(*service, "status cd position"), "02:00:00:00");
+    EXPECT_EQ(ask(*service, "status cd mode"), "stopped");
+}
+
+TEST(SystemMediaService, BrokenImageFailsTheOpenWithAMessage)
+{
+    DiscImageFixture disc;
+    disc.writeText("junk.cue", "this is not a cue sheet\n");
+    const ScopedDiscVariable variable(disc.path("junk.cue"));
+    const auto service = createSystemMediaService();
+
+    const std::uint32_t code =
+        service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
+    EXPECT_NE(code, 0u);
+    const std::string message = service->errorString(code);
+    EXPECT_NE(message.find("QUILLBAY_CD"), std::string::npos) << message;
+    EXPECT_NE(message.find("junk.cue"), std::string::npos) << message;
+}
+
+} // namespace
