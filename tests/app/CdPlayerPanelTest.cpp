@@ -2,7 +2,9 @@
 
 #include "FakeCdDrive.h"
 #include "FakeDialogs.h"
+#include "FakePlatform.h"
 #include "QStringPrinter.h"
+#include "app/frmmain.h"
 #include "app/frmmainLayout.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
@@ -100,6 +102,25 @@ TEST(CdPlayerPanel, TicksWaitWhileAButtonsFailureBoxIsOpen)
     // Once the box has closed, the update runs again at each tick.
     const long after = p.asked("status cd media present");
     QTRY_VERIFY(p.asked("status cd media present") > after);
+}
+
+TEST(CdPlayerPanel, TheMainWindowPollsTheDriveOnceStarted)
+{
+    FakePlatform fakes;
+    fakes.media.answers["status cd media present"] = {0, "true"};
+    fakes.media.answers["status cd number of tracks wait"] = {0, "2"};
+    fakes.media.answers["status cd length wait"] = {0, "07:00:00"};
+    fakes.media.answers["status cd length track 1"] = {0, "03:00:00"};
+    fakes.media.answers["status cd length track 2"] = {0, "04:00:00"};
+    fakes.media.answers["status cd position"] = {0, "01:00:00:00"};
+    fakes.media.answers["status cd mode"] = {0, "stopped"};
+    Platform platform = fakes.platform();
+    frmmain window(platform);
+    ASSERT_TRUE(window.load());
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.controls().play->isEnabled(), 3000);
+    EXPECT_EQ(window.controls().timeWindow->text(), "[01] 00:00");
+    EXPECT_EQ(window.controls().tracktime->text(), "Track time: 03:00:00");
 }
 
 } // namespace
