@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPushButton>
 #include <QTimer>
 
 frmmain::frmmain(Platform& platform)
@@ -37,6 +38,7 @@ void frmmain::connectMenu()
     connect(m_c.saver, &QAction::triggered, this, &frmmain::saverClick);
     connect(m_c.about, &QAction::triggered, this, [this] { m_about.show(); });
     connect(m_c.help, &QAction::triggered, this, [this] { m_help.show(); });
+    connect(m_c.Command2, &QPushButton::clicked, this, &frmmain::Command2Click);
 }
 
 void frmmain::AddTrayIcon()
@@ -141,4 +143,16 @@ void frmmain::saverClick()
 void frmmain::trayActivity()
 {
     show();
+}
+
+// The information window is made, and gathers its facts, the first time it
+// is asked for; later requests show that same window again.
+void frmmain::Command2Click()
+{
+    if (!m_frmSystemInfo)
+        m_frmSystemInfo = std::make_unique<frmSystemInfo>(m_platform.systemFacts);
+    m_frmSystemInfo->setWindowState(m_frmSystemInfo->windowState() & ~Qt::WindowMinimized);
+    m_frmSystemInfo->show();
+    m_frmSystemInfo->raise();
+    m_frmSystemInfo->activateWindow();
 }

@@ -13,8 +13,10 @@
 #include "shell/Tray.h"
 #include "shell/frmabout.h"
 #include "shell/frmhelp.h"
+#include "sysinfo/frmSystemInfo.h"
 
 #include <QMainWindow>
+#include <memory>
 
 // The main window: the clock and alarm, the note boxes, the calculator and
 // the CD player on one fixed surface, and the menu bar that opens the other
@@ -55,6 +57,7 @@ private:
     void trayActivity();
     void ShowTitleTime();
     void CollapseEffect(int steps);
+    void Command2Click();
 
     Platform& m_platform;
     MainControls m_c;
@@ -67,4 +70,5 @@ private:
     Calculator m_calculator;
     CalculatorKeypad m_keypad;
     CdPlayerPanel m_cdPanel;
+    std::unique_ptr<frmSystemInfo> m_frmSystemInfo; // made on first showing
 };

@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 #include "platform/Clock.h"
 #include "platform/DesktopScreenSaver.h"
+#include "platform/LinuxSystemFacts.h"
 #include "platform/LockFileInstanceLock.h"
 #include "platform/Look.h"
 #include "platform/ProcessExit.h"
@@ -31,9 +32,10 @@ int main(int argc, char** argv)
     SystemClock clock;
     ImmediateProcessExit processExit;
     X11ScreenOverlay screenOverlay;
+    LinuxSystemFacts systemFacts;
     const std::unique_ptr<MediaService> media = createSystemMediaService();
-    Platform platform{dialogs,      *media, tray,        screenSaver,
-                      instanceLock, clock,  processExit, screenOverlay};
+    Platform platform{dialogs, *media,      tray,          screenSaver, instanceLock,
+                      clock,   processExit, screenOverlay, systemFacts};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

@@ -7,6 +7,7 @@ class MediaService;
 class ProcessExit;
 class ScreenOverlay;
 class ScreenSaver;
+class SystemFacts;
 class TrayIcon;
 
 // The platform services the windows reach the system through. main() fills
@@ -21,4 +22,5 @@ struct Platform
     Clock& clock;
     ProcessExit& processExit;
     ScreenOverlay& screenOverlay;
+    SystemFacts& systemFacts;
 };

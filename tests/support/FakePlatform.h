@@ -3,6 +3,7 @@
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
 #include "FakeScreenOverlay.h"
+#include "FakeSystemFacts.h"
 #include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
@@ -75,10 +76,11 @@ struct FakePlatform
     FakeClock clock;
     FakeProcessExit processExit;
     FakeScreenOverlay screenOverlay;
+    FakeSystemFacts systemFacts;
 
     Platform platform()
     {
-        return Platform{dialogs,      media, tray,        screenSaver,
-                        instanceLock, clock, processExit, screenOverlay};
+        return Platform{dialogs, media,       tray,          screenSaver, instanceLock,
+                        clock,   processExit, screenOverlay, systemFacts};
     }
 };
