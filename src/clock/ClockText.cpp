@@ -1,5 +1,10 @@
 #include "clock/ClockText.h"
 
+#include "clock/DateFormat.h"
+#include "clock/DateValue.h"
+
+#include <cmath>
+
 namespace clocktext {
 
 QString mediumTime(const QTime& time, const QLocale& locale)
@@ -10,6 +15,31 @@ QString mediumTime(const QTime& time, const QLocale& locale)
         .arg(hour12, 2, 10, QLatin1Char('0'))
         .arg(time.minute(), 2, 10, QLatin1Char('0'))
         .arg(designator);
+}
+
+QString longTime(const QTime& time, const QLocale& locale)
+{
+    return locale.toString(time,
+                           dateformat::withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString generalDate(double value, const QLocale& locale, bool fullYear)
+{
+    const QTime time = datevalue::time(value);
+    if (std::trunc(value) == 0)
+        return longTime(time, locale);
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (fullYear)
+        dateFormat = dateformat::withYearDigits(dateFormat, 4);
+    const QString date = locale.toString(datevalue::date(value), dateFormat);
+    if (time == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + longTime(time, locale);
+}
+
+QString generalDate(const QDateTime& dateTime, const QLocale& locale)
+{
+    return generalDate(datevalue::fromDateTime(dateTime), locale);
 }
 
 } // namespace clocktext
