@@ -1,8 +1,6 @@
 #include "app/frmmain.h"
 
 #include "app/frmmainLayout.h"
-#include "clock/ClockText.h"
-#include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/ScreenSaver.h"
 #include "platform/TrayIcon.h"
@@ -21,7 +19,8 @@ frmmain::frmmain(Platform& platform)
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
                               m_c.CancelEntry, m_c.Cancel}),
-      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system())
+      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system()),
+      m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())
 {
     m_platform.tray.setActivityHandler([this] { trayActivity(); });
     connectMenu();
@@ -84,7 +83,10 @@ void frmmain::CollapseEffect(int steps)
                          palette().color(QPalette::WindowText), steps);
 }
 
-void frmmain::clearAlarmSetting() {}
+void frmmain::clearAlarmSetting()
+{
+    m_clock.clearAlarmSetting();
+}
 
 void frmmain::setCalculatorStartState()
 {
@@ -120,7 +122,7 @@ void frmmain::resizeHandling()
 
 void frmmain::ShowTitleTime()
 {
-    setWindowTitle(clocktext::mediumTime(m_platform.clock.now().time(), QLocale::system()));
+    m_clock.ShowTitleTime();
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CdPlayerPanel.h"
+#include "app/MainClock.h"
 #include "app/MainControls.h"
 #include "app/StartupSequence.h"
 #include "calculator/Calculator.h"
@@ -71,4 +72,5 @@ private:
     CalculatorKeypad m_keypad;
     CdPlayerPanel m_cdPanel;
     std::unique_ptr<frmSystemInfo> m_frmSystemInfo; // made on first showing
+    MainClock m_clock;
 };

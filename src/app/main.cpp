@@ -7,6 +7,7 @@
 #include "platform/ProcessExit.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTrayIcon.h"
+#include "platform/SystemBeeper.h"
 #include "platform/X11ScreenOverlay.h"
 #include "platform/media/SystemMediaService.h"
 
@@ -33,9 +34,10 @@ int main(int argc, char** argv)
     ImmediateProcessExit processExit;
     X11ScreenOverlay screenOverlay;
     LinuxSystemFacts systemFacts;
+    SystemBeeper beeper;
     const std::unique_ptr<MediaService> media = createSystemMediaService();
     Platform platform{dialogs, *media,      tray,          screenSaver, instanceLock,
-                      clock,   processExit, screenOverlay, systemFacts};
+                      clock,   processExit, screenOverlay, systemFacts, beeper};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

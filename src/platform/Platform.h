@@ -1,5 +1,6 @@
 #pragma once
 
+class Beeper;
 class Clock;
 class Dialogs;
 class InstanceLock;
@@ -23,4 +24,5 @@ struct Platform
     ProcessExit& processExit;
     ScreenOverlay& screenOverlay;
     SystemFacts& systemFacts;
+    Beeper& beeper;
 };

@@ -1,8 +1,6 @@
 #include "clock/Alarm.h"
 
-#include "TestClock.h"
-#include "support/FakeBeeper.h"
-#include "support/FakeDialogs.h"
+#include "FakePlatform.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -45,7 +43,7 @@ public:
                                               [](const auto& m) { return m.text == Ringing; }));
     }
 
-    TestClock clock;
+    FakeClock clock;
     FakeDialogs dialogs;
     FakeBeeper beeper;
     Alarm alarm;

@@ -1,6 +1,6 @@
 #include "clock/ClockDisplay.h"
 
-#include "TestClock.h"
+#include "FakePlatform.h"
 #include "clock/ClockText.h"
 #include "clock/ClockView.h"
 
@@ -31,7 +31,7 @@ class ClockDisplayTest : public testing::TestWithParam<const char*>
 {
 protected:
     QLocale locale{QString::fromLatin1(GetParam())};
-    TestClock clock;
+    FakeClock clock;
     FakeClockView view;
     ClockDisplay display{clock, view, locale};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBeeper.h"
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
 #include "FakeScreenOverlay.h"
@@ -77,10 +78,11 @@ struct FakePlatform
     FakeProcessExit processExit;
     FakeScreenOverlay screenOverlay;
     FakeSystemFacts systemFacts;
+    FakeBeeper beeper;
 
     Platform platform()
     {
         return Platform{dialogs, media,       tray,          screenSaver, instanceLock,
-                        clock,   processExit, screenOverlay, systemFacts};
+                        clock,   processExit, screenOverlay, systemFacts, beeper};
     }
 };

@@ -1,0 +1,91 @@
+#include "app/MainClock.h"
+
+#include "app/MainControls.h"
+#include "platform/Look.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+MainClock::MainClock(QMainWindow* window, const MainControls& controls, const Clock& clock,
+                     Dialogs& dialogs, Beeper& beeper, const QLocale& locale)
+    : QObject(window), m_window(window), m_c(controls), m_display(clock, *this, locale),
+      m_alarm(clock, dialogs, beeper, locale)
+{
+    connect(m_c.Timer1, &QTimer::timeout, this, &MainClock::Timer1Tick);
+    connect(m_c.Command1, &QPushButton::clicked, this, [this] { m_alarm.setAlarmTime(); });
+    // Value changes cover arrows, trough, keyboard and release; sliderMoved
+    // covers every position of a drag even if tracking is turned off.
+    for (QScrollBar* bar : {m_c.hsbRed, m_c.hsbGreen, m_c.hsbBlue}) {
+        connect(bar, &QScrollBar::valueChanged, this, &MainClock::ApplyClockColor);
+        connect(bar, &QScrollBar::sliderMoved, this, &MainClock::ApplyClockColor);
+    }
+    connect(m_c.chkbold, &QCheckBox::toggled, this, &MainClock::ApplyClockBold);
+    connect(m_c.chkitalic, &QCheckBox::toggled, this, &MainClock::ApplyClockItalic);
+    connect(m_c.chkunderlined, &QCheckBox::toggled, this, &MainClock::ApplyClockUnderline);
+}
+
+void MainClock::Timer1Tick()
+{
+    // The alarm's message box runs a nested event loop in which Timer1 keeps
+    // firing; those ticks are skipped so that one ringing stays one.
+    if (m_inTimer1)
+        return;
+    m_inTimer1 = true;
+    m_alarm.CheckAlarm();
+    m_display.update();
+    m_inTimer1 = false;
+}
+
+void MainClock::ApplyClockColor()
+{
+    // The slider position is the one being dragged to; outside a drag it is
+    // the value.
+    const QColor color(m_c.hsbRed->sliderPosition(), m_c.hsbGreen->sliderPosition(),
+                       m_c.hsbBlue->sliderPosition());
+    look::setColors(m_c.lblTime, color, look::Navy);
+}
+
+void MainClock::ApplyClockBold()
+{
+    QFont font = m_c.lblTime->font();
+    font.setBold(m_c.chkbold->isChecked());
+    m_c.lblTime->setFont(font);
+}
+
+void MainClock::ApplyClockItalic()
+{
+    QFont font = m_c.lblTime->font();
+    font.setItalic(m_c.chkitalic->isChecked());
+    m_c.lblTime->setFont(font);
+}
+
+void MainClock::ApplyClockUnderline()
+{
+    QFont font = m_c.lblTime->font();
+    font.setUnderline(m_c.chkunderlined->isChecked());
+    m_c.lblTime->setFont(font);
+}
+
+bool MainClock::isMinimized() const
+{
+    return m_window->isMinimized();
+}
+
+QString MainClock::title() const
+{
+    return m_window->windowTitle();
+}
+
+void MainClock::setTitle(const QString& title)
+{
+    m_window->setWindowTitle(title);
+}
+
+void MainClock::setTimeText(const QString& text)
+{
+    m_c.lblTime->setText(text);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "clock/Alarm.h"
+#include "clock/ClockDisplay.h"
+#include "clock/ClockView.h"
+
+#include <QLocale>
+#include <QObject>
+
+class Beeper;
+class Clock;
+class Dialogs;
+class QMainWindow;
+struct MainControls;
+
+// The main window's clock and alarm controls wired to their behaviours:
+// Timer1's tick (alarm check, then display update), the colour bars, the
+// style boxes and the "Set Alarm Time" button.
+class MainClock : public QObject, private ClockView
+{
+public:
+    MainClock(QMainWindow* window, const MainControls& controls, const Clock& clock,
+              Dialogs& dialogs, Beeper& beeper, const QLocale& locale);
+
+    void clearAlarmSetting() { m_alarm.clear(); }
+    void ShowTitleTime() { m_display.ShowTitleTime(); }
+
+    const Alarm& alarm() const { return m_alarm; }
+
+private:
+    void Timer1Tick();
+    void ApplyClockColor();
+    void ApplyClockBold();
+    void ApplyClockItalic();
+    void ApplyClockUnderline();
+
+    bool isMinimized() const override;
+    QString title() const override;
+    void setTitle(const QString& title) override;
+    void setTimeText(const QString& text) override;
+
+    QMainWindow* m_window;
+    const MainControls& m_c;
+    ClockDisplay m_display;
+    Alarm m_alarm;
+    bool m_inTimer1 = false;
+};

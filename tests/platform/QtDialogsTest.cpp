@@ -1,0 +1,62 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown
+{
+    bool visible = false;
+    QWidget* parent = nullptr;
+};
+
+TEST(QtDialogs, BoxesBelongToTheWindowOnlyWhileItIsSeen)
+{
+    enum class State
+    {
+        Shown,
+        Minimized,
+        Hidden
+    };
+    for (State state : {State::Shown, State::Minimized, State::Hidden}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        QWidget window;
+        if (state != State::Hidden)
+            window.show();
+        if (state == State::Minimized)
+            window.setWindowState(Qt::WindowMinimized);
+        QtDialogs dialogs;
+        dialogs.setParentWindow(&window);
+        QWidget* const expectedParent = state == State::Shown ? &window : nullptr;
+
+        Shown shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->isVisible(), box->parentWidget()};
+            box->reject();
+        });
+        dialogs.message(QStringLiteral("text"), QStringLiteral("Quillbay"), Dialogs::Icon::None);
+        EXPECT_TRUE(shown.visible);
+        EXPECT_EQ(shown.parent, expectedParent);
+
+        shown = {};
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->isVisible(), box->parentWidget()};
+            box->reject();
+        });
+        EXPECT_EQ(dialogs.input(QStringLiteral("prompt"), QStringLiteral("title"),
+                                QStringLiteral("default")),
+                  QString());
+        EXPECT_TRUE(shown.visible);
+        EXPECT_EQ(shown.parent, expectedParent);
+    }
+}
+
+} // namespace
