@@ -1,15 +1,14 @@
 #include "platform/LinuxSystemFacts.h"
 
+#include "platform/FactFiles.h"
 #include "platform/MountTable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <gnu/libc-version.h>
 #include <limits>
@@ -20,33 +19,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace factfiles;
 
 namespace {
-
-// Larger than any real /proc or /etc file the facts read; a file that is
-// bigger is odd and read no further.
-constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
-
-std::optional<QByteArray> readFile(const QString& path)
-{
-    // Read with the system calls: files under /proc and /sys report a size
-    // of 0, which buffered readers take for an empty file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray content;
-    char chunk[4096];
-    while (content.size() < MaxFileSize) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        content.append(chunk, n);
-    }
-    ::close(fd);
-    return content;
-}
 
 fs::path toPath(const QString& path)
 {
@@ -56,139 +31,6 @@ fs::path toPath(const QString& path)
 QString fromPath(const fs::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-bool isBelow(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + u'/');
-}
-
-bool isRamType(const QString& type)
-{
-    return type == QLatin1String("tmpfs") || type == QLatin1String("ramfs");
-}
-
-bool isNetworkType(const QString& type)
-{
-    static const QStringList types = {
-        QStringLiteral("nfs"),        QStringLiteral("nfs4"),
-        QStringLiteral("cifs"),       QStringLiteral("smb3"),
-        QStringLiteral("smbfs"),      QStringLiteral("ncpfs"),
-        QStringLiteral("afs"),        QStringLiteral("coda"),
-        QStringLiteral("ceph"),       QStringLiteral("glusterfs"),
-        QStringLiteral("lustre"),     QStringLiteral("9p"),
-        QStringLiteral("davfs"),      QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.rclone"),
-        QStringLiteral("fuse.s3fs"),  QStringLiteral("fuse.glusterfs"),
-        QStringLiteral("fuse.davfs2")};
-    return types.contains(type);
-}
-
-// Which mounted file systems count as drives: the root always; otherwise
-// those on a device node or file, RAM disks and network shares, but not the
-// kernel's own views under /proc, /sys and /dev nor automount triggers.
-bool isDrive(const MountEntry& mount)
-{
-    const QString point = withoutTrailingSlash(mount.mountPoint);
-    if (point == QLatin1String("/"))
-        return true;
-    if (!point.startsWith(u'/') || mount.type == QLatin1String("autofs"))
-        return false;
-    for (const char* kernelView : {"/proc", "/sys", "/dev"}) {
-        if (isBelow(point, QLatin1String(kernelView)))
-            return false;
-    }
-    return mount.device.startsWith(u'/') || isRamType(mount.type) || isNetworkType(mount.type);
-}
-
-// udev writes characters outside a safe set as "\xHH" in its link names.
-QString udevDecoded(const QString& name)
-{
-    const QByteArray encoded = QFile::encodeName(name);
-    QByteArray bytes;
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
-        bool ok = false;
-        if (encoded[i] == '\\' && i + 3 < encoded.size() && encoded[i + 1] == 'x') {
-            const int value = encoded.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                bytes += static_cast<char>(value);
-                i += 3;
-                continue;
-            }
-        }
-        bytes += encoded[i];
-    }
-    return QString::fromUtf8(bytes);
-}
-
-// A file system UUID as a 32-bit serial number: a FAT or exFAT volume ID
-// ("ABCD-1234") is one already; of a 64-bit NTFS serial the low half counts,
-// as other systems show it; of a 128-bit UUID the first eight digits.
-std::optional<std::uint32_t> serialFromUuid(const QString& uuid)
-{
-    QString digits = uuid;
-    digits.remove(u'-');
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]+$"));
-    if (digits.size() < 8 || !hex.match(digits).hasMatch())
-        return std::nullopt;
-    const QString part = digits.size() == 16 ? digits.right(8) : digits.left(8);
-    bool ok = false;
-    const std::uint32_t value = part.toUInt(&ok, 16);
-    return ok ? std::optional<std::uint32_t>(value) : std::nullopt;
-}
-
-// The value of NAME=VALUE in a file of shell-style assignments (os-release,
-// /etc/default/keyboard), with its quotes removed.
-std::optional<QString> assignment(const QByteArray& text, const QByteArray& name)
-{
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (!line.startsWith(name + '='))
-            continue;
-        const QByteArray value = line.mid(name.size() + 1);
-        QByteArray result;
-        if (!value.isEmpty() && (value[0] == '"' || value[0] == '\'')) {
-            const char quote = value[0];
-            for (qsizetype i = 1; i < value.size() && value[i] != quote; ++i) {
-                if (quote == '"' && value[i] == '\\' && i + 1 < value.size())
-                    ++i;
-                result += value[i];
-            }
-        } else {
-            const qsizetype end = value.indexOf('#');
-            result = (end < 0 ? value : value.left(end)).trimmed();
-        }
-        return QString::fromUtf8(result);
-    }
-    return std::nullopt;
-}
-
-// "0-3,6" counts five processors.
-std::optional<std::uint32_t> countRanges(const QByteArray& text)
-{
-    std::uint64_t count = 0;
-    const QByteArray list = text.trimmed();
-    if (list.isEmpty())
-        return std::nullopt;
-    for (const QByteArray& range : list.split(',')) {
-        const QList<QByteArray> ends = range.split('-');
-        bool okFirst = false;
-        bool okLast = false;
-        const qulonglong first = ends.value(0).toULongLong(&okFirst);
-        const qulonglong last = ends.size() == 2 ? ends[1].toULongLong(&okLast) : first;
-        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || last < first)
-            return std::nullopt;
-        count += std::min<qulonglong>(last - first + 1, std::numeric_limits<std::uint32_t>::max());
-    }
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::uint32_t processorType()
@@ -225,7 +67,7 @@ std::uint32_t affinityMask(std::uint32_t count)
 
 } // namespace
 
-LinuxSystemFacts::LinuxSystemFacts(QString fileRoot) : m_fileRoot(withoutTrailingSlash(fileRoot))
+LinuxSystemFacts::LinuxSystemFacts(QString fileRoot) : m_fileRoot(normalMountPoint(fileRoot))
 {
     if (m_fileRoot == QLatin1String("/"))
         m_fileRoot.clear();
@@ -247,7 +89,7 @@ std::vector<LinuxSystemFacts::Mount> LinuxSystemFacts::drives() const
     for (const MountEntry& entry : parseMountTable(*table)) {
         if (!isDrive(entry))
             continue;
-        Mount mount{entry.device, withoutTrailingSlash(entry.mountPoint), entry.type};
+        Mount mount{entry.device, normalMountPoint(entry.mountPoint), entry.type};
         // A later mount on the same point hides the earlier one.
         auto same = std::find_if(result.begin(), result.end(),
                                  [&](const Mount& m) { return m.mountPoint == mount.mountPoint; });
@@ -263,7 +105,7 @@ std::optional<LinuxSystemFacts::Mount> LinuxSystemFacts::driveAt(const QString& 
 {
     if (!root.startsWith(u'/'))
         return std::nullopt;
-    const QString point = withoutTrailingSlash(root);
+    const QString point = normalMountPoint(root);
     for (const Mount& mount : drives()) {
         if (mount.mountPoint == point)
             return mount;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QStringList>
 
 namespace {
 
@@ -28,6 +29,11 @@ QString unescaped(const QByteArray& field)
     return QFile::decodeName(bytes);
 }
 
+bool isBelow(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
 } // namespace
 
 std::vector<MountEntry> parseMountTable(const QByteArray& text)
@@ -40,4 +46,46 @@ std::vector<MountEntry> parseMountTable(const QByteArray& text)
         entries.push_back({unescaped(fields[0]), unescaped(fields[1]), unescaped(fields[2])});
     }
     return entries;
+}
+
+QString normalMountPoint(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+bool isRamType(const QString& type)
+{
+    return type == QLatin1String("tmpfs") || type == QLatin1String("ramfs");
+}
+
+bool isNetworkType(const QString& type)
+{
+    static const QStringList types = {
+        QStringLiteral("nfs"),        QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),       QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),      QStringLiteral("ncpfs"),
+        QStringLiteral("afs"),        QStringLiteral("coda"),
+        QStringLiteral("ceph"),       QStringLiteral("glusterfs"),
+        QStringLiteral("lustre"),     QStringLiteral("9p"),
+        QStringLiteral("davfs"),      QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.rclone"),
+        QStringLiteral("fuse.s3fs"),  QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("fuse.davfs2")};
+    return types.contains(type);
+}
+
+bool isDrive(const MountEntry& mount)
+{
+    const QString point = normalMountPoint(mount.mountPoint);
+    if (point == QLatin1String("/"))
+        return true;
+    if (!point.startsWith(u'/') || mount.type == QLatin1String("autofs"))
+        return false;
+    for (const char* kernelView : {"/proc", "/sys", "/dev"}) {
+        if (isBelow(point, QLatin1String(kernelView)))
+            return false;
+    }
+    return mount.device.startsWith(u'/') || isRamType(mount.type) || isNetworkType(mount.type);
 }
