@@ -1,9 +1,9 @@
 #include "app/CdPlayerPanel.h"
 
-#include "FakeCdDrive.h"
 #include "FakeDialogs.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
+#include "TestCdService.h"
 #include "app/frmmain.h"
 #include "app/frmmainLayout.h"
 #include "cdplayer/CdState.h"
@@ -37,7 +37,7 @@ struct Pane
 
     QMainWindow window;
     MainControls controls;
-    FakeCdDrive drive{{200, 185, 240}};
+    TestCdService drive{{200, 185, 240}};
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
     CdState cd;

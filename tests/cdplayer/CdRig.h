@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeCdDrive.h"
 #include "FakeDialogs.h"
 #include "QStringPrinter.h"
 #include "RecordingCdDisplay.h"
+#include "TestCdService.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <vector>
 
-// The status update and the buttons over a drive the test controls, in the
-// state the start-up leaves them in.
+// The status update and the buttons over the media service, on a drive and a
+// sound clock the test controls, in the state the start-up leaves them in.
 struct CdRig
 {
     explicit CdRig(std::vector<int> trackSeconds, QLocale locale = QLocale::c())
@@ -41,13 +41,14 @@ struct CdRig
     // The drive stands at the given place, playing or not, and one update saw it.
     void standAt(int track, int minute, int second, bool playing)
     {
-        drive.frame = drive.at(track, minute, second);
-        drive.mode = playing ? FakeCdDrive::Mode::playing : FakeCdDrive::Mode::stopped;
+        const std::string where =
+            std::to_string(track) + ':' + std::to_string(minute) + ':' + std::to_string(second);
+        drive.run((playing ? "play cd from " : "seek cd to ") + where);
         status.UpdateCdStatus();
         sent();
     }
 
-    FakeCdDrive drive;
+    TestCdService drive;
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
     CdState cd;

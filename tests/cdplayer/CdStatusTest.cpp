@@ -12,7 +12,7 @@ namespace {
 TEST(CdStatus, ReadsANewDiscAndShowsTrackOneStopped)
 {
     CdRig rig(TwelveTracks);
-    rig.drive.frame = rig.drive.at(5, 1, 0); // wherever the drive stood before
+    rig.drive.run("seek cd to 5:1:0"); // wherever the drive stood before
     rig.status.UpdateCdStatus();
 
     std::vector<std::string> expected{"status cd media present", "status cd number of tracks wait",
@@ -100,7 +100,7 @@ TEST(CdStatus, ADiscThatGoesDisablesTheTransportAndEmptiesTheDisplaysOnce)
     rig.status.UpdateCdStatus();
     rig.display.switches.clear();
 
-    rig.drive.doorOpen = true;
+    rig.drive.setDoorByHand(true);
     rig.status.UpdateCdStatus();
     EXPECT_THAT(rig.display.switches,
                 ElementsAre(std::pair{CdButton::play, false}, std::pair{CdButton::pause, false},
