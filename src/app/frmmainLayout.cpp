@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,8 +276,10 @@ void layoutCdPlayer(QWidget* s, MainControls& c)
         display->setFrameShape(QFrame::Panel);
         display->setFrameShadow(QFrame::Sunken);
         display->setFont(look::defaultFont());
-        display->setAutoFillBackground(true);
-        display->setPalette(QPalette());
+        // The system's own label colours, not the navy of the surface.
+        const QPalette system = QGuiApplication::palette();
+        look::setColors(display, system.color(QPalette::WindowText),
+                        system.color(QPalette::Window));
     }
     describe(c.totalplay, QStringLiteral("Disc tracks and total time"));
     describe(c.tracktime, QStringLiteral("Track time"));

@@ -22,9 +22,10 @@ def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
 
 
 class Desktop:
-    def __init__(self, tray=True, sound=False, screen="1280x800x24"):
+    def __init__(self, tray=True, sound=False, accessibility=False, screen="1280x800x24"):
         self.want_tray = tray
         self.want_sound = sound
+        self.want_accessibility = accessibility
         self.screen = screen
         self.processes = []
         self.dir = tempfile.mkdtemp(prefix="quillbay-desktop-")
@@ -39,6 +40,8 @@ class Desktop:
                 self._start_tray()
             if self.want_sound:
                 self._start_sound()
+            if self.want_accessibility:
+                self._start_accessibility_bus()
         except BaseException:
             self.close()
             raise
@@ -134,6 +137,31 @@ class Desktop:
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env["PULSE_SERVER"] = "unix:" + socket
         wait_until(lambda: os.path.exists(socket), what="the sound server")
+
+    def bus_call(self, *args):
+        """Runs dbus-send on the private session bus; returns its output."""
+        return subprocess.run(["dbus-send", "--session", "--print-reply", *args],
+                              env={**os.environ, **self.env}, check=True,
+                              capture_output=True, text=True).stdout
+
+    def _start_accessibility_bus(self):
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "true" in self.bus_call(
+            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"),
+            what="the accessibility bus")
+        self.bus_call("--dest=org.a11y.Bus", "/org/a11y/bus",
+                      "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                      "string:IsEnabled", "variant:boolean:true")
+        reply = self.bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        self.accessibility_address = reply.split('"')[1]
+        # Only the registry and the test's own client get the address: Qt
+        # finds the bus through the session bus, and with the variable set
+        # it would connect without registering.
+        self.spawn(["/usr/libexec/at-spi2-registryd"],
+                   env={"AT_SPI_BUS_ADDRESS": self.accessibility_address},
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     # -- looking at windows ------------------------------------------------
     def windows(self):

@@ -9,6 +9,6 @@ TOOLS = os.path.join(os.path.dirname(__file__), "..", "..", "tools")
 def make_disc_image(folder, track_seconds):
     """Writes a cue sheet and its audio data into folder; returns the cue path."""
     cue = os.path.join(folder, "disc.cue")
-    subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make-disc-image.py"), cue,
+    subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make-cd-image.py"), cue,
                     *[str(s) for s in track_seconds]], check=True)
     return cue

@@ -20,7 +20,7 @@ class ShellTest(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop(tray=True).__enter__()
         self.addCleanup(self.desktop.close)
-        self.image = make_disc_image(self.desktop.dir, [40, 30, 50])
+        self.image = make_disc_image(self.desktop.dir, [8, 6, 10])
 
     def start(self, **env):
         return Quillbay(self.desktop, PROGRAM, {"QUILLBAY_CD": self.image, **env})
