@@ -38,6 +38,7 @@ void frmmain::connectMenu()
     connect(m_c.about, &QAction::triggered, this, [this] { m_about.show(); });
     connect(m_c.help, &QAction::triggered, this, [this] { m_help.show(); });
     connect(m_c.Command2, &QPushButton::clicked, this, &frmmain::Command2Click);
+    connect(m_c.seek, &QAction::triggered, this, &frmmain::seekClick);
 }
 
 void frmmain::AddTrayIcon()
@@ -140,6 +141,20 @@ void frmmain::saverClick()
 {
     hide();
     m_platform.screenSaver.start();
+}
+
+void frmmain::seekClick()
+{
+    // One copy, created at its first opening and kept until the program ends.
+    if (!m_vodAvav) {
+        m_vodAvav =
+            std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs, DriveList::mounted());
+        m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
+    }
+    m_vodAvav->setWindowState(m_vodAvav->windowState() & ~Qt::WindowMinimized);
+    m_vodAvav->show();
+    m_vodAvav->raise();
+    m_vodAvav->activateWindow();
 }
 
 void frmmain::trayActivity()

@@ -8,7 +8,9 @@
 #include "calculator/CalculatorKeypad.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
+#include "filesearch/VodAvav.h"
 #include "platform/Platform.h"
+#include "platform/PosixFolderReader.h"
 #include "shell/ProgramEnd.h"
 #include "shell/SingleWindow.h"
 #include "shell/Tray.h"
@@ -32,6 +34,9 @@ public:
     bool load();
 
     const MainControls& controls() const { return m_c; }
+
+    // The file search window, once the menu has opened it.
+    VodAvav* searchWindow() const { return m_vodAvav.get(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -59,6 +64,7 @@ private:
     void ShowTitleTime();
     void CollapseEffect(int steps);
     void Command2Click();
+    void seekClick();
 
     Platform& m_platform;
     MainControls m_c;
@@ -73,4 +79,6 @@ private:
     CdPlayerPanel m_cdPanel;
     std::unique_ptr<frmSystemInfo> m_frmSystemInfo; // made on first showing
     MainClock m_clock;
+    PosixFolderReader m_folderReader;
+    std::unique_ptr<VodAvav> m_vodAvav;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "filesearch/FilePattern.h"
+#include "filesearch/FolderListing.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FolderList;
+
+// The file list: the files of one folder that match a pattern, in name order.
+// It takes the folder's listing from the folder list, so it reads nothing
+// itself, and it matches only when asked, so following the folder list from
+// folder to folder costs nothing until the names are wanted.
+class FileList
+{
+public:
+    // Shows the folder list's current folder.
+    void setFolder(const FolderList& folders);
+    const std::string& folder() const { return m_folder; }
+
+    void setPattern(const QString& pattern);
+    const QString& pattern() const { return m_patternText; }
+
+    int count() const;
+    const std::string& name(int index) const;
+
+private:
+    void match() const;
+
+    std::string m_folder;
+    std::shared_ptr<const FolderListing> m_listing;
+    QString m_patternText = QStringLiteral("*.*");
+    FilePattern m_pattern{m_patternText};
+    mutable std::vector<std::uint32_t> m_matching; // indexes into m_listing->files
+    mutable bool m_matched = false;
+};

@@ -1,0 +1,44 @@
+#include "filesearch/FolderListing.h"
+
+#include "filesearch/NameKey.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename Entry> void sortByName(std::vector<Entry>& entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return namekey::less(a.key, a.name, b.key, b.name);
+    });
+}
+
+} // namespace
+
+std::shared_ptr<const FolderListing> FolderListing::read(FolderReader& reader,
+                                                         const std::string& path, int& error)
+{
+    std::vector<FolderEntry> entries;
+    error = reader.read(path, entries);
+    if (error != 0)
+        return nullptr;
+
+    auto listing = std::make_shared<FolderListing>();
+    for (FolderEntry& entry : entries) {
+        if (entry.name.empty() || entry.name.front() == '.')
+            continue;
+        std::string key = namekey::fold(entry.name);
+        if (entry.kind == FolderEntry::Kind::File) {
+            listing->files.push_back({std::move(entry.name), std::move(key)});
+        } else {
+            Subfolder folder;
+            folder.name = std::move(entry.name);
+            folder.key = std::move(key);
+            folder.walkable = entry.kind == FolderEntry::Kind::Folder;
+            listing->folders.push_back(std::move(folder));
+        }
+    }
+    sortByName(listing->folders);
+    sortByName(listing->files);
+    return listing;
+}

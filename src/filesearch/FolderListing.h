@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/FolderReader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the folder and file lists show of one folder: its subfolders and its
+// files, each sorted by name without regard to case, hidden names (starting
+// with ".") left out. Read once, then shared by both lists.
+struct FolderListing
+{
+    struct Name
+    {
+        std::string name;
+        std::string key; // namekey::fold(name)
+    };
+    struct Subfolder : Name
+    {
+        // False for a link to a folder and for a folder of another file system:
+        // the list shows them, but a search does not enter them.
+        bool walkable = true;
+    };
+
+    std::vector<Subfolder> folders;
+    std::vector<Name> files;
+
+    // Reads path through reader; on failure returns nullptr and sets error.
+    static std::shared_ptr<const FolderListing> read(FolderReader& reader, const std::string& path,
+                                                     int& error);
+};

@@ -1,0 +1,59 @@
+#include "filesearch/FolderWalk.h"
+
+#include "filesearch/FileList.h"
+#include "filesearch/FolderList.h"
+#include "filesearch/FoundFiles.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+
+bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& strReturnTo)
+{
+    intSearching = true;
+    if (letEventsRun)
+        letEventsRun();
+    if (!intSearching)
+        return true;
+
+    int n = m_dirList.count();
+    while (n > 0 && intSearching) {
+        const std::string previous = m_dirList.path();
+        if (m_dirList.setPath(strFolder) != 0) {
+            ++skippedFolders;
+            break;
+        }
+        const int index = std::min(n, m_dirList.count()) - 1;
+        if (index >= 0 && m_dirList.subfolder(index).walkable) {
+            const std::string folder = m_dirList.subfolderPath(index);
+            // A folder that cannot be read, or is gone, is passed over.
+            if (m_dirList.setPath(folder) != 0)
+                ++skippedFolders;
+            else if (WalkFolder(folder, previous))
+                return true;
+        }
+        --n;
+    }
+
+    if (addFiles())
+        return true;
+    if (!strReturnTo.empty())
+        m_dirList.setPath(strReturnTo);
+    return false;
+}
+
+bool FolderWalk::addFiles()
+{
+    const int files = m_filList.count();
+    if (files == 0)
+        return false;
+    const std::string& folder = m_dirList.path();
+    const std::string prefix = folder.back() == '/' ? folder : folder + '/';
+    for (int i = 0; i < files; ++i) {
+        if (!m_found.add(prefix, m_filList.name(i))) {
+            m_dialogs.message(QStringLiteral("You've filled the list box. Abandoning search..."),
+                              QStringLiteral("Quillbay"));
+            return true;
+        }
+    }
+    return false;
+}

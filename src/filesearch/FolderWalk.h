@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Dialogs;
+class FileList;
+class FolderList;
+class FoundFiles;
+
+// The depth-first walk of a search. It is driven by the folder list and the
+// file list, which must follow it: it moves the folder list from folder to
+// folder, reads the matching names from the file list and adds them to the
+// results. From each folder its subfolders are walked from the last to the
+// first, then its own files are added.
+class FolderWalk
+{
+public:
+    FolderWalk(FolderList& dirList, FileList& filList, FoundFiles& found, Dialogs& dialogs)
+        : m_dirList(dirList), m_filList(filList), m_found(found), m_dialogs(dialogs)
+    {
+    }
+
+    // Runs once for every folder entered; pending user events run here, among
+    // them the Cancel button, which clears intSearching.
+    std::function<void()> letEventsRun;
+
+    bool intSearching = false;
+
+    // Folders that could not be read (or had vanished) and were passed over.
+    int skippedFolders = 0;
+
+    // One step of the walk; the folder list's current folder is strFolder on
+    // entry and strReturnTo (when not empty) on a normal return. True means
+    // the whole walk must stop (Cancel, or the results list is full).
+    bool WalkFolder(const std::string& strFolder, const std::string& strReturnTo);
+
+private:
+    bool addFiles();
+
+    FolderList& m_dirList;
+    FileList& m_filList;
+    FoundFiles& m_found;
+    Dialogs& m_dialogs;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class FoundFiles;
+
+// Shows the search results in a list view. The walk adds to FoundFiles
+// without telling the view; publish() then announces all new rows at once,
+// so a million results do not cost a million view updates.
+class FoundFilesModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit FoundFilesModel(const FoundFiles& found, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_found(found)
+    {
+    }
+
+    void publish();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const FoundFiles& m_found;
+    int m_rows = 0;
+};

@@ -1,0 +1,191 @@
+#include "filesearch/VodAvav.h"
+
+#include "filesearch/FoundFilesModel.h"
+#include "filesearch/ListAdapter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+QString decoded(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace
+
+VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
+                 std::size_t capacity)
+    : m_c(layoutVodAvav(this)), m_search(reader, dialogs, std::move(drives), capacity)
+{
+    const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const FolderList& folders = m_search.dirList;
+    m_folders =
+        new ListAdapter([&folders] { return folders.rowCount(); },
+                        [&folders, openFolder, closedFolder](int row, int role) -> QVariant {
+                            const bool chain = row < folders.chainLength();
+                            switch (role) {
+                            case Qt::DisplayRole:
+                                return decoded(folders.rowName(row));
+                            case Qt::DecorationRole:
+                                return chain ? openFolder : closedFolder;
+                            case FolderDepthRole:
+                                return chain ? row : folders.chainLength();
+                            case Qt::AccessibleDescriptionRole:
+                                return decoded(folders.rowPath(row));
+                            default:
+                                return {};
+                            }
+                        },
+                        this);
+    const FileList& files = m_search.filList;
+    m_files = new ListAdapter([&files] { return files.count(); },
+                              [&files](int row, int role) -> QVariant {
+                                  if (role == Qt::DisplayRole)
+                                      return decoded(files.name(row));
+                                  return {};
+                              },
+                              this);
+    m_found = new FoundFilesModel(m_search.lstFoundFiles, this);
+    m_c.dirList->setModel(m_folders);
+    m_c.filList->setModel(m_files);
+    m_c.lstFoundFiles->setModel(m_found);
+
+    m_search.hooks.letEventsRun = [this] { letEventsRun(); };
+    m_search.hooks.endProgram = [this](int exitCode) { endProgram(exitCode); };
+    m_search.hooks.changed = [this] { showState(); };
+    connectControls();
+    m_search.load();
+}
+
+VodAvav::~VodAvav()
+{
+    m_search.hooks = {};
+}
+
+void VodAvav::connectControls()
+{
+    connect(m_c.cmdSearch, &QPushButton::clicked, this, &VodAvav::cmdSearchClick);
+    connect(m_c.cmdExit, &QPushButton::clicked, this, &VodAvav::cmdExitClick);
+    connect(m_c.txtSearchSpec, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_search.txtSearchSpecChange(text); });
+    connect(m_c.drvList, &QComboBox::activated, this,
+            [this](int index) { m_search.drvListChange(index); });
+    connect(m_c.dirList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_showing && current.isValid())
+                    m_search.dirList.highlight(current.row());
+            });
+    connect(m_c.dirList, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { m_search.openFolder(index.row()); });
+    m_c.dirList->installEventFilter(this);
+    m_c.txtSearchSpec->installEventFilter(this);
+}
+
+bool VodAvav::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_c.dirList && event->type() == QEvent::FocusOut) {
+        // Leaving the window is not leaving the list: only a move of the
+        // focus to another control opens the highlighted folder.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_search.dirListLostFocus();
+    } else if (watched == m_c.txtSearchSpec && event->type() == QEvent::FocusIn) {
+        // After the line edit's own focus handling, which may place the cursor.
+        QTimer::singleShot(0, m_c.txtSearchSpec, &QLineEdit::selectAll);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void VodAvav::cmdSearchClick()
+{
+    switch (m_search.cmdSearchClick()) {
+    case FileSearch::Focus::SearchSpec:
+        m_c.txtSearchSpec->setFocus(Qt::OtherFocusReason);
+        m_c.txtSearchSpec->selectAll();
+        break;
+    case FileSearch::Focus::SearchButton:
+        m_c.cmdSearch->setFocus(Qt::OtherFocusReason);
+        break;
+    case FileSearch::Focus::Unchanged:
+        break;
+    }
+}
+
+void VodAvav::cmdExitClick()
+{
+    if (m_search.cmdExitClick())
+        hide();
+}
+
+void VodAvav::reject()
+{
+    cmdExitClick();
+}
+
+void VodAvav::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    endProgram(0);
+}
+
+void VodAvav::endProgram(int exitCode)
+{
+    if (onProgramEnd)
+        onProgramEnd(exitCode);
+}
+
+void VodAvav::letEventsRun()
+{
+    // What the walk has found so far, then whatever the user has done.
+    m_found->publish();
+    m_c.lblCount->setText(m_search.lblCountText());
+    QCoreApplication::processEvents();
+}
+
+void VodAvav::showState()
+{
+    const bool setup = m_search.face() == FileSearch::Face::Setup;
+    m_c.cmdSearch->setText(m_search.cmdSearchCaption());
+    m_c.cmdExit->setText(m_search.cmdExitCaption());
+    m_found->publish();
+    m_c.lblCount->setText(m_search.lblCountText());
+    if (setup) {
+        m_c.Picture2->hide();
+        m_c.Picture1->show();
+        showLists();
+    } else {
+        m_c.Picture2->move(0, 0);
+        m_c.Picture1->hide();
+        m_c.Picture2->show();
+    }
+}
+
+void VodAvav::showLists()
+{
+    // Rebuilding the views moves their current rows; that is not the user
+    // highlighting a folder.
+    m_showing = true;
+    const FolderList& folders = m_search.dirList;
+    if (folders.listing().get() != m_shownFolder) {
+        m_shownFolder = folders.listing().get();
+        m_folders->reload();
+    }
+    m_files->reload();
+    m_c.dirList->setCurrentIndex(m_folders->index(folders.highlightedRow()));
+    m_c.drvList->clear();
+    for (int i = 0; i < m_search.drvList.count(); ++i)
+        m_c.drvList->addItem(decoded(m_search.drvList.drive(i)));
+    m_c.drvList->setCurrentIndex(m_search.drvList.index());
+    m_showing = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "filesearch/FileSearch.h"
+#include "filesearch/VodAvavControls.h"
+
+#include <QDialog>
+#include <functional>
+
+class Dialogs;
+class FolderReader;
+class FoundFilesModel;
+class ListAdapter;
+
+// The file search window: a setup panel (pattern, drive, folder and file
+// lists) and a results panel that share one area. The work is FileSearch's;
+// this window passes on its events and shows its state. It is modeless and
+// lives until the program ends: "E&xit" only hides it.
+class VodAvav : public QDialog
+{
+    Q_OBJECT
+public:
+    VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
+            std::size_t capacity = FoundFiles::DefaultCapacity);
+    ~VodAvav() override;
+
+    // Ends the whole program; closing this window by its title bar and an
+    // unexpected failure during a search call it.
+    std::function<void(int exitCode)> onProgramEnd;
+
+    const VodAvavControls& controls() const { return m_c; }
+    FileSearch& search() { return m_search; }
+
+    // Esc does what the Exit button does (hide, or cancel a running search).
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    void cmdSearchClick();
+    void cmdExitClick();
+    void letEventsRun();
+    void showState();
+    void showLists();
+    void endProgram(int exitCode);
+
+    VodAvavControls m_c;
+    FileSearch m_search;
+    ListAdapter* m_folders = nullptr;
+    ListAdapter* m_files = nullptr;
+    FoundFilesModel* m_found = nullptr;
+    bool m_showing = false;
+    const FolderListing* m_shownFolder = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "filesearch/FilePattern.h"
+
+#include "filesearch/NameKey.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case
+{
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << '"' << c.pattern << "\" on \"" << c.name << '"';
+}
+
+class FilePatternTest : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(FilePatternTest, MatchesAsWildcardsSay)
+{
+    const Case& c = GetParam();
+    const FilePattern pattern(QString::fromUtf8(c.pattern));
+    EXPECT_EQ(pattern.matches(namekey::fold(c.name)), c.matches)
+        << "pattern \"" << c.pattern << "\", name \"" << c.name << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilePatternTest,
+    ::testing::Values(
+        // "*.*" and the empty pattern take every name, dotless ones too.
+        Case{"*.*", "README", true}, Case{"*.*", "a.b", true}, Case{"", "anything", true},
+        Case{"   ", "anything", true}, Case{";", "anything", true}, Case{"*", "x", true},
+        // Case does not matter, for ASCII and beyond.
+        Case{"*.txt", "NOTES.TXT", true}, Case{"*.TXT", "notes.txt", true},
+        Case{"Ä*", "äpfel", true},
+        // "*" runs, "?" is one character (one, not one byte).
+        Case{"*.txt", "a.txt.bak", false}, Case{"*.tx?", "a.txt", true},
+        Case{"?.txt", "a.txt", true}, Case{"?.txt", "ab.txt", false}, Case{"?.txt", ".txt", false},
+        Case{"?.txt", "é.txt", true}, Case{"*é?", "xéy", true}, Case{"*?é", "aé", true},
+        Case{"a*b*c", "aXbYc", true}, Case{"a*b*c", "aXbYcZ", false}, Case{"a*", "ba", false},
+        Case{"*a*a", "banana", true},
+        // Everything else is literal.
+        Case{"[ab].txt", "[ab].txt", true}, Case{"[ab].txt", "a.txt", false},
+        Case{"my file.txt", "My File.txt", true},
+        // Parts separated by ";", blanks around them ignored, empty parts skipped.
+        Case{"*.txt;*.doc", "x.doc", true}, Case{" *.txt ; *.doc ", "x.DOC", true},
+        Case{"*.txt;", "x.doc", false}, Case{";*.doc", "x.txt", false},
+        Case{"*.bmp;*.*", "x", true}));
+
+} // namespace

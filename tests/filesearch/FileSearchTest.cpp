@@ -1,0 +1,347 @@
+#include "filesearch/FileSearch.h"
+
+#include "FakeFolderReaders.h"
+#include "TempTree.h"
+#include "support/FakeDialogs.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using Face = FileSearch::Face;
+
+namespace {
+
+std::vector<std::string> found(const FileSearch& search)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < search.lstFoundFiles.count(); ++i)
+        paths.push_back(search.lstFoundFiles.path(i));
+    return paths;
+}
+
+// A search window's behaviour over a real temporary tree, started at its root.
+struct Searcher
+{
+    explicit Searcher(TempTree& tree, std::size_t capacity = FoundFiles::DefaultCapacity)
+        : search(reader, dialogs, {"/"}, capacity)
+    {
+        search.hooks.letEventsRun = [this] {
+            entered.push_back(search.dirList.path());
+            counts.push_back(search.lblCountText());
+            if (onFolder)
+                onFolder();
+        };
+        search.hooks.endProgram = [this](int code) { endedWith.push_back(code); };
+        EXPECT_EQ(search.dirList.setPath(tree.root), 0);
+    }
+
+    FileSearch::Focus run(const QString& pattern)
+    {
+        search.txtSearchSpecChange(pattern);
+        return search.cmdSearchClick();
+    }
+
+    WatchedFolderReader reader;
+    FakeDialogs dialogs;
+    FileSearch search;
+    std::vector<std::string> entered;
+    std::vector<QString> counts;
+    std::vector<int> endedWith;
+    std::function<void()> onFolder;
+};
+
+struct OrderCase
+{
+    const char* title;
+    std::vector<std::string> tree;
+    const char* pattern;
+    std::vector<std::string> expected; // relative to the start folder
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class WalkOrderTest : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(WalkOrderTest, ListsDeepestFirstLastSubfolderFirstOwnFilesLast)
+{
+    const OrderCase& c = GetParam();
+    TempTree tree;
+    for (const std::string& spec : c.tree)
+        tree.add(spec);
+    Searcher s(tree);
+
+    EXPECT_EQ(s.run(QString::fromUtf8(c.pattern)), FileSearch::Focus::SearchButton);
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths(c.expected)));
+    EXPECT_EQ(s.search.face(), Face::Results);
+    EXPECT_EQ(s.search.cmdSearchCaption(), "&Reset");
+    EXPECT_EQ(s.search.cmdExitCaption(), "E&xit");
+    EXPECT_EQ(s.search.lblCountText(), c.expected.empty()
+                                           ? QStringLiteral("0")
+                                           : QStringLiteral(" %1").arg(c.expected.size()));
+    // The walk leaves the folder list, and so the file list, at the start folder.
+    EXPECT_EQ(s.search.dirList.path(), tree.root);
+    EXPECT_EQ(s.search.filList.folder(), tree.root);
+    EXPECT_TRUE(s.dialogs.messages.empty());
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, WalkOrderTest,
+    ::testing::Values(
+        OrderCase{"abcd",
+                  {"a1.txt", "a2.txt", "B/b.txt", "B/D/d.txt", "C/c.txt"},
+                  "*.*",
+                  {"C/c.txt", "B/D/d.txt", "B/b.txt", "a1.txt", "a2.txt"}},
+        OrderCase{"no_subfolders", {"x.txt", "y.doc", "w.txt"}, "*.txt", {"w.txt", "x.txt"}},
+        OrderCase{"no_match", {"a.doc", "B/b.doc", "C/"}, "*.txt", {}},
+        OrderCase{"empty_folders", {"B/", "C/D/"}, "*.*", {}},
+        OrderCase{"semicolon_parts",
+                  {"a.txt", "b.doc", "c.bmp", "S/d.DOC"},
+                  " *.txt ; *.doc",
+                  {"S/d.DOC", "a.txt", "b.doc"}},
+        OrderCase{"case_and_ties",
+                  {"Readme.TXT", "readme.txt", "zeta.Txt", "alpha.txt", "a2/x", "A1/x", "B/x"},
+                  "*.txt;x",
+                  {"B/x", "a2/x", "A1/x", "alpha.txt", "Readme.TXT", "readme.txt", "zeta.Txt"}},
+        OrderCase{"hidden_files_and_folders",
+                  {".hidden.txt", ".secret/a.txt", "shown.txt", "Sub/.x.txt", "Sub/y.txt"},
+                  "*.txt",
+                  {"Sub/y.txt", "shown.txt"}},
+        OrderCase{"link_loop_not_followed",
+                  {"Sub/x.txt", "Sub/up -> ..", "Sub/self -> .", "side -> Sub"},
+                  "*",
+                  {"Sub/x.txt"}},
+        OrderCase{"empty_pattern", {"README", "a.b"}, "", {"a.b", "README"}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
+{
+    TreeFolderReader reader;
+    reader.folders["/"] = {{"vmlinuz", FolderEntry::Kind::File},
+                           {"boot", FolderEntry::Kind::Folder},
+                           {"mnt", FolderEntry::Kind::OtherFileSystem}};
+    reader.folders["/boot"] = {{"grub.cfg", FolderEntry::Kind::File}};
+    reader.folders["/mnt"] = {{"elsewhere.cfg", FolderEntry::Kind::File}};
+    FakeDialogs dialogs;
+    FileSearch search(reader, dialogs, {"/", "/mnt"});
+    ASSERT_EQ(search.dirList.setPath("/"), 0);
+
+    search.cmdSearchClick();
+    EXPECT_THAT(found(search), ElementsAre("/boot/grub.cfg", "/vmlinuz"));
+}
+
+TEST(WalkCountTest, CountLabelGrowsByOneAfterEachEntry)
+{
+    TempTree tree{"x1/a", "x2/b", "x3/c"};
+    Searcher s(tree);
+    EXPECT_EQ(s.search.lblCountText(), "0");
+    s.run(QStringLiteral("*"));
+    // Each folder is entered with the count of the entries added before it.
+    EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "x3", "x2", "x1"})));
+    EXPECT_THAT(s.counts, ElementsAre("0", "0", " 1", " 2"));
+    EXPECT_EQ(s.search.lblCountText(), " 3");
+}
+
+TEST(WalkCountTest, EachFolderIsReadOncePerSearch)
+{
+    TempTree tree{"a/b/c/f", "a/b/d/f", "a/e/f", "g/f", "h/", "f"};
+    Searcher s(tree);
+    s.run(QStringLiteral("*"));
+    EXPECT_EQ(found(s.search).size(), 5u);
+    EXPECT_EQ(s.reader.reads.size(), 8u);
+    for (const auto& [folder, reads] : s.reader.reads)
+        EXPECT_EQ(reads, 1) << folder;
+}
+
+TEST(WalkCancelTest, StopsAtTheNextFolderKeepingWhatWasFound)
+{
+    TempTree tree{"x1/a", "x2/b", "x3/c", "x3/deep/d", "top"};
+    Searcher s(tree);
+    s.onFolder = [&] {
+        EXPECT_EQ(s.search.cmdExitCaption(), "Cancel");
+        EXPECT_EQ(s.search.cmdSearchCaption(), "&Search");
+        if (s.entered.size() == 4) {
+            EXPECT_FALSE(s.search.cmdExitClick()); // Cancel, not hide
+        }
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "x3", "x3/deep", "x2"})));
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"x3/deep/d", "x3/c"})));
+    EXPECT_EQ(s.search.lblCountText(), " 2");
+    EXPECT_EQ(s.search.face(), Face::Results);
+    EXPECT_EQ(s.search.cmdExitCaption(), "E&xit");
+    // The folder list stays at the folder that was being entered.
+    EXPECT_EQ(s.search.dirList.path(), tree.path("x2"));
+    EXPECT_FALSE(s.search.searching());
+}
+
+TEST(WalkCancelTest, PressingSearchDuringAWalkStartsNoSecondOne)
+{
+    TempTree tree{"x1/a", "x2/b"};
+    Searcher s(tree);
+    s.onFolder = [&] { EXPECT_EQ(s.search.cmdSearchClick(), FileSearch::Focus::Unchanged); };
+    s.run(QStringLiteral("*"));
+    EXPECT_EQ(s.entered.size(), 3u);
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"x2/b", "x1/a"})));
+}
+
+TEST(ResetTest, EmptiesResultsAndReturnsListsToTheProcessFolder)
+{
+    TempTree tree{"start/sub/a.txt", "start/b.txt", "elsewhere/"};
+    const CurrentDirectory cwd(tree.path("elsewhere"));
+    Searcher s(tree);
+    ASSERT_EQ(s.search.dirList.setPath(tree.path("start")), 0);
+    s.run(QStringLiteral("*.txt"));
+    ASSERT_EQ(s.search.lstFoundFiles.count(), 2u);
+
+    EXPECT_EQ(s.search.cmdSearchClick(), FileSearch::Focus::SearchSpec);
+    EXPECT_EQ(s.search.lstFoundFiles.count(), 0u);
+    EXPECT_EQ(s.search.lblCountText(), "0");
+    EXPECT_EQ(s.search.face(), Face::Setup);
+    EXPECT_EQ(s.search.cmdSearchCaption(), "&Search");
+    EXPECT_EQ(s.search.cmdExitCaption(), "E&xit");
+    EXPECT_EQ(s.search.dirList.path(), tree.path("elsewhere"));
+    EXPECT_EQ(s.search.filList.folder(), tree.path("elsewhere"));
+    EXPECT_EQ(s.search.txtSearchSpec(), "*.txt");
+
+    // Another search after the reset counts from zero again.
+    ASSERT_EQ(s.search.dirList.setPath(tree.path("start/sub")), 0);
+    s.search.cmdSearchClick();
+    EXPECT_THAT(found(s.search), ElementsAre(tree.path("start/sub/a.txt")));
+    EXPECT_EQ(s.search.lblCountText(), " 1");
+}
+
+TEST(HighlightTest, FirstPressOpensTheHighlightedFolderAndTheSecondSearchesIt)
+{
+    TempTree tree{"one/x.txt", "two/y.txt", "z.txt"};
+    Searcher s(tree);
+    FolderList& dirs = s.search.dirList;
+    dirs.highlight(dirs.chainLength() + 1); // "two", one click
+
+    EXPECT_EQ(s.search.cmdSearchClick(), FileSearch::Focus::Unchanged);
+    EXPECT_EQ(dirs.path(), tree.path("two"));
+    EXPECT_EQ(s.search.filList.folder(), tree.path("two"));
+    EXPECT_EQ(s.search.face(), Face::Setup);
+    EXPECT_TRUE(s.entered.empty());
+
+    EXPECT_EQ(s.search.cmdSearchClick(), FileSearch::Focus::SearchButton);
+    EXPECT_THAT(found(s.search), ElementsAre(tree.path("two/y.txt")));
+}
+
+TEST(CapacityTest, AFullListEndsTheWalkWithOneMessageAndMatchingCount)
+{
+    TempTree tree{"x1/a", "x1/b", "x2/c", "x2/d", "e"};
+    Searcher s(tree, 3);
+    s.run(QStringLiteral("*"));
+
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text, "You've filled the list box. Abandoning search...");
+    EXPECT_EQ(s.dialogs.messages[0].title, "Quillbay");
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"x2/c", "x2/d", "x1/a"})));
+    EXPECT_EQ(s.search.lblCountText(), " 3");
+    EXPECT_EQ(s.search.face(), Face::Results);
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+TEST(FailureTest, UnreadableFoldersAreSkippedAndCountedInOneMessage)
+{
+    TempTree tree{"A/a", "A/deep/d", "B/b", "C/c", "top"};
+    Searcher s(tree);
+    s.reader.unreadable = {tree.path("A"), tree.path("C")};
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"B/b", "top"})));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "2 folders could not be read and were left out of the search.");
+    EXPECT_EQ(s.search.face(), Face::Results);
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
+{
+    TempTree tree{"B/b", "B/D/d", "C/c", "a"};
+    Searcher s(tree);
+    s.onFolder = [&] {
+        if (s.search.dirList.path() == tree.path("C"))
+            std::filesystem::remove_all(tree.path("B"));
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c", "a"})));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "1 folder could not be read and was left out of the search.");
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+TEST(FailureTest, AnUnexpectedFailureIsShownAndEndsTheProgram)
+{
+    TempTree tree{"B/b", "a"};
+    Searcher s(tree);
+    s.reader.throwing = {tree.path("B")};
+    s.run(QStringLiteral("*"));
+
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text, "The disk stopped answering.");
+    EXPECT_THAT(s.endedWith, ElementsAre(1));
+}
+
+TEST(DriveTest, PickingADriveMovesTheListsAndAnUnusableOneSnapsBack)
+{
+    TempTree tree{"sub/x.txt"};
+    FakeDialogs dialogs;
+    WatchedFolderReader reader;
+    FileSearch search(reader, dialogs, {"/", tree.root, "/no/such/mount"});
+    ASSERT_EQ(search.drvList.drive(1), "/no/such/mount");
+    ASSERT_EQ(search.drvList.drive(2), tree.root);
+    ASSERT_EQ(search.dirList.setPath(tree.path("sub")), 0);
+    search.drvList.setIndex(2);
+
+    search.drvListChange(1);
+    EXPECT_EQ(search.drvList.index(), 2);
+    EXPECT_EQ(search.dirList.path(), tree.path("sub"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // The drive already shown keeps its folder.
+    search.drvListChange(2);
+    EXPECT_EQ(search.dirList.path(), tree.path("sub"));
+
+    search.drvListChange(0);
+    EXPECT_EQ(search.drvList.index(), 0);
+    EXPECT_EQ(search.dirList.path(), "/");
+    EXPECT_EQ(search.filList.folder(), "/");
+}
+
+TEST(OpenFolderTest, AFolderThatCannotBeOpenedIsSaidAndTheListStays)
+{
+    TempTree tree{"ok/", "locked/"};
+    FakeDialogs dialogs;
+    WatchedFolderReader reader;
+    reader.unreadable = {tree.path("locked")};
+    FileSearch search(reader, dialogs, {"/"});
+    ASSERT_EQ(search.dirList.setPath(tree.root), 0);
+    const int locked = search.dirList.chainLength();
+
+    search.dirList.highlight(locked);
+    search.dirListLostFocus();
+    EXPECT_EQ(search.dirList.path(), tree.root);
+    EXPECT_TRUE(search.dirList.highlightIsCurrent());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromStdString(tree.path("locked"))));
+
+    search.openFolder(locked + 1);
+    EXPECT_EQ(search.dirList.path(), tree.path("ok"));
+}
+
+} // namespace

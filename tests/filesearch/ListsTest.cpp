@@ -1,0 +1,173 @@
+#include "FakeFolderReaders.h"
+#include "TempTree.h"
+#include "filesearch/DriveList.h"
+#include "filesearch/FileList.h"
+#include "filesearch/FolderList.h"
+#include "platform/PosixFolderReader.h"
+
+#include <cerrno>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> subfolderNames(const FolderList& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count(); ++i)
+        names.push_back(list.subfolder(i).name);
+    return names;
+}
+
+std::vector<std::string> fileNames(const FileList& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count(); ++i)
+        names.push_back(list.name(i));
+    return names;
+}
+
+TEST(FolderListTest, ShowsVisibleSubfoldersByNameWithoutCaseAndTiesByExactName)
+{
+    const TempTree tree{"beta/", "Alpha/", "alpha/", "ALPHA/", "gamma/", ".hidden/", "file.txt"};
+    PosixFolderReader reader;
+    FolderList list(reader);
+    ASSERT_EQ(list.setPath(tree.root), 0);
+    EXPECT_THAT(subfolderNames(list), ElementsAre("ALPHA", "Alpha", "alpha", "beta", "gamma"));
+}
+
+TEST(FolderListTest, RowsAreTheChainFromRootThenTheSubfolders)
+{
+    const TempTree tree{"a/b/c/", "a/b/z/"};
+    PosixFolderReader reader;
+    FolderList list(reader);
+    ASSERT_EQ(list.setPath(tree.path("a/b/")), 0); // a trailing "/" is dropped
+    EXPECT_EQ(list.path(), tree.path("a/b"));
+
+    const int chain = list.chainLength();
+    ASSERT_EQ(list.rowCount(), chain + 2);
+    EXPECT_EQ(list.rowPath(0), "/");
+    EXPECT_EQ(list.rowName(0), "/");
+    EXPECT_EQ(list.rowPath(chain - 2), tree.path("a"));
+    EXPECT_EQ(list.rowName(chain - 1), "b");
+    EXPECT_EQ(list.rowPath(chain), tree.path("a/b/c"));
+    EXPECT_EQ(list.rowName(chain + 1), "z");
+
+    // The current folder is highlighted after every change; a click moves it.
+    EXPECT_TRUE(list.highlightIsCurrent());
+    list.highlight(chain + 1);
+    EXPECT_FALSE(list.highlightIsCurrent());
+    ASSERT_EQ(list.setPath(list.rowPath(list.highlightedRow())), 0);
+    EXPECT_EQ(list.path(), tree.path("a/b/z"));
+    EXPECT_TRUE(list.highlightIsCurrent());
+}
+
+TEST(FolderListTest, RootShowsOnlyItselfInTheChain)
+{
+    TreeFolderReader reader;
+    reader.folders["/"] = {{"usr", FolderEntry::Kind::Folder}};
+    FolderList list(reader);
+    ASSERT_EQ(list.setPath("/"), 0);
+    EXPECT_EQ(list.chainLength(), 1);
+    EXPECT_EQ(list.subfolderPath(0), "/usr");
+}
+
+TEST(FolderListTest, LinksToFoldersAreShownButNotWalkable)
+{
+    const TempTree tree{"real/", "link -> real", "dangling -> nowhere", "file.txt",
+                        "filelink -> file.txt"};
+    PosixFolderReader reader;
+    FolderList list(reader);
+    ASSERT_EQ(list.setPath(tree.root), 0);
+    ASSERT_THAT(subfolderNames(list), ElementsAre("link", "real"));
+    EXPECT_FALSE(list.subfolder(0).walkable);
+    EXPECT_TRUE(list.subfolder(1).walkable);
+
+    FileList files;
+    files.setFolder(list);
+    EXPECT_THAT(fileNames(files), ElementsAre("file.txt", "filelink"));
+}
+
+TEST(FolderListTest, AFolderThatCannotBeReadChangesNothing)
+{
+    const TempTree tree{"here/x/"};
+    PosixFolderReader reader;
+    FolderList list(reader);
+    int changes = 0;
+    list.onChange = [&] { ++changes; };
+    ASSERT_EQ(list.setPath(tree.path("here")), 0);
+    EXPECT_EQ(list.setPath(tree.path("gone")), ENOENT);
+    EXPECT_EQ(list.setPath(tree.path("here/x/../../nothing")), ENOENT);
+    EXPECT_EQ(list.path(), tree.path("here"));
+    EXPECT_THAT(subfolderNames(list), ElementsAre("x"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(FolderListTest, KeptFoldersAreReadOnceAndOthersEveryTime)
+{
+    TempTree tree{"a/b/c/", "a/d/"};
+    WatchedFolderReader reader;
+    FolderList list(reader);
+    ASSERT_EQ(list.setPath(tree.path("a")), 0);
+
+    list.keepReadFolders(true);
+    for (const char* folder : {"a", "a/b", "a/b/c", "a/b", "a", "a/d", "a"})
+        ASSERT_EQ(list.setPath(tree.path(folder)), 0) << folder;
+    EXPECT_EQ(reader.reads[tree.path("a")], 1);
+    EXPECT_EQ(reader.reads[tree.path("a/b")], 1);
+    EXPECT_EQ(reader.reads[tree.path("a/b/c")], 1);
+    EXPECT_EQ(reader.reads[tree.path("a/d")], 1);
+
+    // Outside a walk the lists show the folder as it is now.
+    list.keepReadFolders(false);
+    tree.add("a/new/");
+    ASSERT_EQ(list.setPath(tree.path("a")), 0);
+    EXPECT_EQ(reader.reads[tree.path("a")], 2);
+    EXPECT_THAT(subfolderNames(list), ElementsAre("b", "d", "new"));
+}
+
+TEST(FileListTest, FollowsFolderAndPatternLeavingHiddenFilesOut)
+{
+    const TempTree tree{"one/b.TXT",       "one/a.txt", "one/c.doc",
+                        "one/.hidden.txt", "one/sub/",  "two/z.txt"};
+    PosixFolderReader reader;
+    FolderList folders(reader);
+    FileList files;
+    folders.onChange = [&] { files.setFolder(folders); };
+
+    ASSERT_EQ(folders.setPath(tree.path("one")), 0);
+    EXPECT_THAT(fileNames(files), ElementsAre("a.txt", "b.TXT", "c.doc"));
+    files.setPattern(QStringLiteral("*.txt"));
+    EXPECT_THAT(fileNames(files), ElementsAre("a.txt", "b.TXT"));
+    files.setPattern(QStringLiteral(".*"));
+    EXPECT_THAT(fileNames(files), ElementsAre());
+
+    files.setPattern(QStringLiteral("*.txt"));
+    ASSERT_EQ(folders.setPath(tree.path("two")), 0);
+    EXPECT_EQ(files.folder(), tree.path("two"));
+    EXPECT_THAT(fileNames(files), ElementsAre("z.txt"));
+}
+
+TEST(DriveListTest, RootFirstThenMountPathsByNameAndEachFolderOnItsDeepestDrive)
+{
+    const DriveList drives({"/media/usb", "/boot", "/Data", "/boot/efi", "/", "/media/usb/"});
+    ASSERT_EQ(drives.count(), 5);
+    EXPECT_EQ(drives.drive(0), "/");
+    EXPECT_EQ(drives.drive(1), "/boot");
+    EXPECT_EQ(drives.drive(2), "/boot/efi");
+    EXPECT_EQ(drives.drive(3), "/Data");
+    EXPECT_EQ(drives.drive(4), "/media/usb");
+
+    EXPECT_EQ(drives.driveOf("/"), 0);
+    EXPECT_EQ(drives.driveOf("/home/user"), 0);
+    EXPECT_EQ(drives.driveOf("/boot/efi/EFI"), 2);
+    EXPECT_EQ(drives.driveOf("/boot/grub"), 1);
+    EXPECT_EQ(drives.driveOf("/bootleg"), 0);
+
+    // "/" is always there, even when the system does not report it.
+    EXPECT_EQ(DriveList({"/srv"}).drive(0), "/");
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "filesearch/VodAvav.h"
+
+#include "FakeFolderReaders.h"
+#include "TempTree.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+QStringList rows(const QListView* view)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, 0).data().toString();
+    return texts;
+}
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+class VodAvavTest : public ::testing::Test
+{
+protected:
+    VodAvavTest()
+        : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt", "Readme"}, cwd(tree.root),
+          window(reader, dialogs, {"/"})
+    {
+        window.onProgramEnd = [this](int code) { ended.push_back(code); };
+    }
+
+    void showActive()
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    const VodAvavControls& c() const { return window.controls(); }
+
+    TempTree tree;
+    CurrentDirectory cwd;
+    WatchedFolderReader reader;
+    FakeDialogs dialogs;
+    VodAvav window;
+    std::vector<int> ended;
+};
+
+TEST_F(VodAvavTest, OpensInTheSetupFaceAtTheProcessFolder)
+{
+    EXPECT_EQ(window.windowTitle(), "VodAvav");
+    EXPECT_EQ(window.size(), QSize(329, 401));
+    EXPECT_EQ(c().Picture1->geometry(), QRect(0, 0, 329, 193));
+    EXPECT_EQ(c().Picture2->geometry(), QRect(0, 0, 329, 193));
+    EXPECT_FALSE(c().Picture1->isHidden());
+    EXPECT_TRUE(c().Picture2->isHidden());
+    EXPECT_EQ(c().lblCriteria->text(), "Search &Criteria:");
+    EXPECT_EQ(c().lblCriteria->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(c().lblCriteria->palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_EQ(c().txtSearchSpec->text(), "*.*");
+    EXPECT_EQ(c().lblCount->text(), "0");
+    EXPECT_EQ(c().cmdSearch->text(), "&Search");
+    EXPECT_EQ(c().cmdExit->text(), "E&xit");
+    EXPECT_TRUE(c().cmdSearch->isDefault());
+
+    EXPECT_EQ(rows(c().filList), QStringList({"Readme", "top.txt"}));
+    const QStringList folders = rows(c().dirList);
+    ASSERT_GE(folders.size(), 3);
+    EXPECT_EQ(folders.first(), "/");
+    EXPECT_EQ(folders.mid(folders.size() - 2), QStringList({"docs", "src"}));
+    EXPECT_EQ(c().dirList->currentIndex().row(), folders.size() - 3);
+    EXPECT_EQ(c().drvList->currentText(), "/");
+}
+
+TEST_F(VodAvavTest, TabGoesThroughTheControlsInDesignOrderAndAccessKeysWork)
+{
+    showActive();
+    c().cmdSearch->setFocus();
+    std::vector<QString> order;
+    for (int i = 0; i < 7; ++i) {
+        order.push_back(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_THAT(order, ElementsAre("cmdSearch", "cmdExit", "txtSearchSpec", "filList", "dirList",
+                                   "drvList", "cmdSearch"));
+
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c().txtSearchSpec);
+}
+
+TEST_F(VodAvavTest, TheFileListFollowsEveryKeystroke)
+{
+    showActive();
+    c().txtSearchSpec->setFocus();
+    c().txtSearchSpec->clear();
+    std::vector<int> counts;
+    for (const char key : std::string("*.txt")) {
+        QTest::keyClick(c().txtSearchSpec, key);
+        counts.push_back(c().filList->model()->rowCount());
+    }
+    EXPECT_THAT(counts, ElementsAre(2, 0, 0, 0, 1));
+}
+
+TEST_F(VodAvavTest, EnterSearchesExitHidesWithResultsKeptAndResetStartsOver)
+{
+    showActive();
+    c().txtSearchSpec->setFocus();
+    c().txtSearchSpec->setText(QStringLiteral("*.txt"));
+    QTest::keyClick(c().txtSearchSpec, Qt::Key_Return);
+
+    const QStringList expected{q(tree.path("src/main.txt")), q(tree.path("docs/a.txt")),
+                               q(tree.path("top.txt"))};
+    EXPECT_EQ(rows(c().lstFoundFiles), expected);
+    EXPECT_EQ(c().lblCount->text(), " 3");
+    EXPECT_TRUE(c().Picture1->isHidden());
+    EXPECT_FALSE(c().Picture2->isHidden());
+    EXPECT_EQ(c().cmdSearch->text(), "&Reset");
+    EXPECT_EQ(c().cmdExit->text(), "E&xit");
+    EXPECT_EQ(window.focusWidget(), c().cmdSearch);
+
+    QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier); // an animated click
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }));
+    window.show(); // as the main window's menu does
+    EXPECT_EQ(rows(c().lstFoundFiles), expected);
+    EXPECT_EQ(c().cmdSearch->text(), "&Reset");
+
+    c().cmdSearch->click();
+    EXPECT_TRUE(rows(c().lstFoundFiles).isEmpty());
+    EXPECT_EQ(c().lblCount->text(), "0");
+    EXPECT_FALSE(c().Picture1->isHidden());
+    EXPECT_TRUE(c().Picture2->isHidden());
+    EXPECT_EQ(c().cmdSearch->text(), "&Search");
+    EXPECT_EQ(window.focusWidget(), c().txtSearchSpec);
+    QApplication::processEvents();
+    EXPECT_EQ(c().txtSearchSpec->selectedText(), "*.txt");
+    EXPECT_EQ(rows(c().filList), QStringList({"top.txt"}));
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(VodAvavTest, EnterOnAHighlightedFolderOpensItAndTheNextEnterSearchesIt)
+{
+    showActive();
+    c().dirList->setFocus();
+    QTest::keyClick(c().dirList, Qt::Key_Down); // from the current folder to "docs"
+    QTest::keyClick(c().dirList, Qt::Key_Return);
+    EXPECT_EQ(window.search().dirList.path(), tree.path("docs"));
+    EXPECT_EQ(rows(c().filList), QStringList({"a.txt", "b.doc"}));
+    EXPECT_FALSE(c().Picture1->isHidden());
+
+    QTest::keyClick(c().dirList, Qt::Key_Return);
+    EXPECT_EQ(rows(c().lstFoundFiles),
+              QStringList({q(tree.path("docs/a.txt")), q(tree.path("docs/b.doc"))}));
+}
+
+TEST_F(VodAvavTest, CancelDuringTheWalkStopsItAtTheNextFolder)
+{
+    showActive();
+    // The click lands while the walk lets events run in the first folder.
+    QTimer::singleShot(0, c().cmdExit, [this] {
+        EXPECT_EQ(c().cmdExit->text(), "Cancel");
+        c().cmdExit->click();
+    });
+    c().cmdSearch->click();
+
+    EXPECT_TRUE(rows(c().lstFoundFiles).isEmpty());
+    EXPECT_EQ(c().lblCount->text(), "0");
+    EXPECT_EQ(c().cmdExit->text(), "E&xit");
+    EXPECT_EQ(c().cmdSearch->text(), "&Reset");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(reader.reads.count(tree.path("src")), 0u);
+}
+
+TEST_F(VodAvavTest, ClosingTheWindowEndsTheProgram)
+{
+    showActive();
+    window.close();
+    EXPECT_THAT(ended, ElementsAre(0));
+}
+
+TEST_F(VodAvavTest, AnUnexpectedFailureInASearchIsShownAndEndsTheProgram)
+{
+    reader.throwing = {tree.path("docs")};
+    c().cmdSearch->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "The disk stopped answering.");
+    EXPECT_THAT(ended, ElementsAre(1));
+}
+
+} // namespace
