@@ -74,8 +74,8 @@ TEST_P(WalkOrderTest, ListsDeepestFirstLastSubfolderFirstOwnFilesLast)
 {
     const OrderCase& c = GetParam();
     TempTree tree;
-    for (const std::string& spec : c.tree)
-        tree.add(spec);
+    for (const std::string& entry : c.tree)
+        tree.add(entry);
     Searcher s(tree);
 
     EXPECT_EQ(s.run(QString::fromUtf8(c.pattern)), FileSearch::Focus::SearchButton);

@@ -8,30 +8,30 @@
 #include <string>
 #include <vector>
 
-// A folder tree in a fresh temporary folder, built from short specs:
+// A folder tree in a fresh temporary folder, built from short entries:
 // "a/b/" a folder, "a/b.txt" an (empty) file, "a/l -> target" a symbolic link.
 class TempTree
 {
 public:
-    TempTree(std::initializer_list<std::string> specs = {})
+    TempTree(std::initializer_list<std::string> entries = {})
         : root(std::filesystem::canonical(m_dir.path().toStdString()).string())
     {
-        for (const std::string& spec : specs)
-            add(spec);
+        for (const std::string& entry : entries)
+            add(entry);
     }
 
-    void add(const std::string& spec)
+    void add(const std::string& entry)
     {
         namespace fs = std::filesystem;
-        const auto arrow = spec.find(" -> ");
+        const auto arrow = entry.find(" -> ");
         if (arrow != std::string::npos) {
-            const fs::path link = path(spec.substr(0, arrow));
+            const fs::path link = path(entry.substr(0, arrow));
             fs::create_directories(link.parent_path());
-            fs::create_symlink(spec.substr(arrow + 4), link);
-        } else if (spec.back() == '/') {
-            fs::create_directories(path(spec.substr(0, spec.size() - 1)));
+            fs::create_symlink(entry.substr(arrow + 4), link);
+        } else if (entry.back() == '/') {
+            fs::create_directories(path(entry.substr(0, entry.size() - 1)));
         } else {
-            const fs::path file = path(spec);
+            const fs::path file = path(entry);
             fs::create_directories(file.parent_path());
             std::ofstream(file).put('x');
         }
