@@ -1,8 +1,8 @@
 #include "filesearch/FileSearch.h"
 
+#include "FakeDialogs.h"
 #include "FakeFolderReaders.h"
 #include "TempTree.h"
-#include "support/FakeDialogs.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

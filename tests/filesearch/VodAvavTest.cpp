@@ -1,8 +1,8 @@
 #include "filesearch/VodAvav.h"
 
+#include "FakeDialogs.h"
 #include "FakeFolderReaders.h"
 #include "TempTree.h"
-#include "support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
