@@ -84,7 +84,9 @@ void sync(xcb_connection_t* c)
 }
 
 // Draws the series with one graphics context for the fill and one for the
-// outline, flushing after each rectangle so each appears as it is drawn.
+// outline. Each rectangle is on the screen before the next is sent: the
+// client never runs ahead of the server, so the series shows as it grows
+// and the call returns when the last one is drawn.
 void drawSeries(xcb_connection_t* c, xcb_drawable_t target, QPoint origin,
                 const std::vector<QRect>& rectangles, uint32_t fillPixel, uint32_t blackPixel,
                 bool acrossChildren)
@@ -112,11 +114,11 @@ void drawSeries(xcb_connection_t* c, xcb_drawable_t target, QPoint origin,
         const xcb_rectangle_t border{x, y, static_cast<uint16_t>(r.width() - 1),
                                      static_cast<uint16_t>(r.height() - 1)};
         xcb_poly_rectangle(c, target, outline, 1, &border);
-        xcb_flush(c);
+        sync(c);
     }
     xcb_free_gc(c, fill);
     xcb_free_gc(c, outline);
-    sync(c);
+    xcb_flush(c);
 }
 
 QRect bounds(const std::vector<QRect>& rectangles)

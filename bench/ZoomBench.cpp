@@ -1,0 +1,97 @@
+// The zoom effects drawn on a private Xvfb display: the five series of the
+// start-up and one collapse, straight on the root window and on the overlay
+// used under a compositing manager.
+
+#include "ChildProcess.h"
+#include "XvfbServer.h"
+#include "platform/X11ScreenOverlay.h"
+#include "shell/ZoomEffects.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
+#include <xcb/xcb.h>
+
+namespace {
+
+// The main window's outer rectangle at its first place.
+const QRect MainWindow(QPoint(-2, 38), QSize(644, 437));
+
+bool compositorRunning()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
+    auto* owner =
+        atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr)
+             : nullptr;
+    const bool owned = owner && owner->owner != XCB_NONE;
+    free(owner);
+    free(atom);
+    return owned;
+}
+
+// Runs body with or without a compositing manager on the display, as the
+// benchmark's argument says.
+template <typename Body> void withDesktop(benchmark::State& state, Body body)
+{
+    ChildProcess compositor;
+    if (state.range(0)) {
+        compositor.start({"xcompmgr"});
+        for (int i = 0; i < 300 && !compositorRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!compositorRunning()) {
+            state.SkipWithError("xcompmgr could not be started");
+            return;
+        }
+    }
+    state.SetLabel(state.range(0) ? "overlay under a compositor" : "root window");
+    body();
+}
+
+void StartUpSeries(benchmark::State& state)
+{
+    withDesktop(state, [&] {
+        X11ScreenOverlay overlay;
+        for (auto _ : state)
+            for (int steps : {3000, 2000, 1000, 600, 300})
+                zoom::ExpandEffect(overlay, MainWindow, QColor(0, 0, 128), steps);
+        state.counters["rectangles"] =
+            benchmark::Counter(6900.0 * state.iterations(), benchmark::Counter::kIsRate);
+    });
+}
+
+void Collapse(benchmark::State& state)
+{
+    withDesktop(state, [&] {
+        X11ScreenOverlay overlay;
+        for (auto _ : state)
+            zoom::CollapseEffect(overlay, MainWindow, QColor(0, 0, 0), 300);
+        state.counters["rectangles"] =
+            benchmark::Counter(300.0 * state.iterations(), benchmark::Counter::kIsRate);
+    });
+}
+
+BENCHMARK(StartUpSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Collapse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    XvfbServer display;
+    if (!display.start())
+        return 1;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-bench-bus", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int result = 0;
+    {
+        QGuiApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    display.stop();
+    return result;
+}
