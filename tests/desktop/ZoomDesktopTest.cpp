@@ -254,8 +254,7 @@ struct ZoomOnScreen : ::testing::Test
 {
     FakePlatform fakes;
     X11ScreenOverlay overlay;
-    Platform platform{fakes.dialogs,      fakes.media, fakes.tray,        fakes.screenSaver,
-                      fakes.instanceLock, fakes.clock, fakes.processExit, overlay};
+    Platform platform = fakes.platform(&overlay);
 
     // Checks every sighting against the series as they lie on the screen.
     static void expectOnlyRectanglesOf(const std::vector<std::vector<QRect>>& series,

@@ -80,9 +80,11 @@ struct FakePlatform
     FakeSystemFacts systemFacts;
     FakeBeeper beeper;
 
-    Platform platform()
+    // Desktop tests that draw on a real display pass the real overlay.
+    Platform platform(ScreenOverlay* drawOn = nullptr)
     {
-        return Platform{dialogs, media,       tray,          screenSaver, instanceLock,
-                        clock,   processExit, screenOverlay, systemFacts, beeper};
+        ScreenOverlay& overlay = drawOn ? *drawOn : screenOverlay;
+        return Platform{dialogs, media,       tray,    screenSaver, instanceLock,
+                        clock,   processExit, overlay, systemFacts, beeper};
     }
 };
