@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "platform/AccessibleWindows.h"
 #include "platform/Clock.h"
 #include "platform/DesktopScreenSaver.h"
 #include "platform/LinuxSystemFacts.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // the last visible window closes; only the program's own end does.
     QApplication::setQuitOnLastWindowClosed(false);
     look::installFontSubstitutions();
+    installAccessibleWindows();
 
     const QIcon icon(QStringLiteral(":/icons/quillbay.svg"));
     QtDialogs dialogs;

@@ -1,0 +1,128 @@
+"""Drives the program over the accessibility bus as a screen reader user
+would: every control of every window has a role and a name, calculator keys
+are pressed by name and the display is read back, and the about window is
+opened from the menu and closed with its EXIT button."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+from desktop import Desktop, wait_until  # noqa: E402
+from discs import make_disc_image  # noqa: E402
+from program import Quillbay  # noqa: E402
+
+PROGRAM = os.environ["QUILLBAY_PROGRAM"]
+
+# Roles that group or decorate and carry no name of their own.
+UNNAMED_ROLES = {"filler", "panel", "menu bar", "scroll pane", "viewport", "list item",
+                 "table cell", "tree item", "unknown", "application"}
+
+SCROLLING_ROLES = {"text", "list", "table", "tree", "tree table", "scroll pane"}
+
+
+class AccessibilityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(tray=True, accessibility=True).__enter__()
+        image = make_disc_image(cls.desktop.dir, [5, 5])
+        cls.program = Quillbay(cls.desktop, PROGRAM,
+                               {"QUILLBAY_CD": image, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        cls.window = cls.program.wait_for_main_window()
+        os.environ.update(cls.desktop.env)
+        os.environ["AT_SPI_BUS_ADDRESS"] = cls.desktop.accessibility_address
+        import pyatspi
+        cls.pyatspi = pyatspi
+        cls.app = wait_until(cls.find_app, what="the program on the accessibility bus")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close_window(cls.window)
+        cls.program.exit_code()
+        cls.desktop.close()
+
+    @classmethod
+    def find_app(cls):
+        desktop = cls.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "Quillbay" and app.childCount > 0:
+                return app
+        return None
+
+    def frame(self, title):
+        for i in range(self.app.childCount):
+            child = self.app.getChildAtIndex(i)
+            if child is not None and child.getRoleName() == "frame" and child.name == title:
+                return child
+        return None
+
+    def nodes(self, root):
+        found = []
+
+        def walk(node):
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    found.append(child)
+                    walk(child)
+
+        walk(root)
+        return found
+
+    def find(self, root, role, name):
+        return next((n for n in self.nodes(root)
+                     if n.getRoleName() == role and n.name == name), None)
+
+    def press(self, node):
+        node.queryAction().doAction(0)
+        time.sleep(0.2)  # the press lands asynchronously; faster ones are lost
+
+    def assert_every_control_named(self, frame):
+        for node in self.nodes(frame):
+            role = node.getRoleName()
+            if role in UNNAMED_ROLES:
+                continue
+            if role == "scroll bar" and node.parent.parent.getRoleName() in SCROLLING_ROLES:
+                continue  # the inner bars of a scrolling text or list box
+            # A label that shows a changing value may be empty for now; its
+            # description says what it is.
+            self.assertTrue(node.name or (role == "label" and node.description),
+                            "%s in %r (inside a %s) has no name"
+                            % (role, frame.name, node.parent.getRoleName()))
+
+    def test_calculator_keys_by_name(self):
+        main = self.frame("Quillbay")
+        display = next(n for n in self.nodes(main) if n.description == "Calculator display")
+        for key in ("1", "2", "Plus", "3", "0", "Equals"):
+            self.press(self.find(main, "push button", key))
+        wait_until(lambda: display.name == "42", what="the display to read 42")
+        self.press(self.find(main, "push button", "Divide"))
+        self.press(self.find(main, "push button", "8"))
+        self.press(self.find(main, "push button", "Equals"))
+        wait_until(lambda: display.name == "5.25", what="the display to read 5.25")
+        self.press(self.find(main, "push button", "Clear"))
+        wait_until(lambda: display.name == "0.", what="the display to clear")
+
+    def test_every_window_names_its_controls_and_about_closes_with_exit(self):
+        main = self.frame("Quillbay")
+        self.assert_every_control_named(main)
+
+        openers = [("menu item", "About Quillbay", "About Quillbay"),
+                   ("menu item", "Help", "Help???"),
+                   ("push button", "GET SYSTEM INFORMATION", "System Information"),
+                   ("menu item", "Search For A File Or Program", "VodAvav")]
+        for role, name, title in openers:
+            self.press(self.find(main, role, name))
+            frame = wait_until(lambda: self.frame(title), what="the window " + title)
+            self.assert_every_control_named(frame)
+            if title == "About Quillbay":
+                self.press(self.find(frame, "push button", "EXIT"))
+                wait_until(lambda: self.frame(title) is None, what="the about window to close")
+                self.assertIsNotNone(self.frame("Quillbay"))
+
+
+if __name__ == "__main__":
+    unittest.main()
