@@ -55,7 +55,8 @@ class AccessibilityTest(unittest.TestCase):
     def frame(self, title):
         for i in range(self.app.childCount):
             child = self.app.getChildAtIndex(i)
-            if child is not None and child.getRoleName() == "frame" and child.name == title:
+            if child is not None and child.getRoleName() in ("frame", "dialog") \
+                    and child.name == title:
                 return child
         return None
 
@@ -87,6 +88,8 @@ class AccessibilityTest(unittest.TestCase):
                 continue
             if role == "scroll bar" and node.parent.parent.getRoleName() in SCROLLING_ROLES:
                 continue  # the inner bars of a scrolling text or list box
+            if node.parent.getRoleName() == "combo box":
+                continue  # a drop-down's own popup list, named by the box
             # A label that shows a changing value may be empty for now; its
             # description says what it is.
             self.assertTrue(node.name or (role == "label" and node.description),
