@@ -1,0 +1,189 @@
+#include "MciRig.h"
+
+namespace {
+
+constexpr std::uint64_t FramesPerSector = 588;
+const std::vector<DiscImageFixture::Track> threeTracks{{150}, {225}, {4585}};
+
+// The bytes of sectors [from, to) as the disc holds them.
+std::vector<std::uint8_t> discBytes(int from, int to)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int s = from; s < to; ++s)
+        for (int b = 0; b < 2352; ++b)
+            bytes.push_back(DiscImageFixture::pattern(s, b));
+    return bytes;
+}
+
+TEST(CdPlayback, PositionAndModeFollowWhatHasBeenPlayed)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 2");
+    EXPECT_EQ(rig.ask("status cd mode"), "playing");
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:00");
+    rig.audio->advance(75 * FramesPerSector + 100); // one second and a bit
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:01:00");
+    EXPECT_EQ(rig.ask("status cd current track"), "2");
+    EXPECT_EQ(rig.audio->heard(), [] {
+        auto b = discBytes(150, 226);
+        b.resize((75 * FramesPerSector + 100) * 4);
+        return b;
+    }());
+}
+
+TEST(CdPlayback, PauseAndResumeDoNotSkip)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 2");
+    rig.audio->advance(30 * FramesPerSector);
+    rig.ask("pause cd");
+    EXPECT_EQ(rig.ask("status cd mode"), "paused");
+    rig.audio->advance(30 * FramesPerSector); // a paused stream plays nothing
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:30");
+    rig.ask("resume cd");
+    EXPECT_EQ(rig.ask("status cd mode"), "playing");
+    rig.audio->advance(20 * FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:50");
+    EXPECT_EQ(rig.audio->heard(), discBytes(150, 200));
+    // Play while paused goes on from the same place too.
+    rig.ask("pause cd");
+    rig.ask("play cd");
+    rig.audio->advance(5 * FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:55");
+    EXPECT_EQ(rig.audio->starts(), 1);
+}
+
+TEST(CdPlayback, StopAndSeekWhilePlaying)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 3");
+    rig.audio->advance(80 * FramesPerSector);
+    rig.ask("stop cd wait");
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    EXPECT_EQ(rig.ask("status cd position"), "03:00:01:05");
+
+    // The stop button's sequence: stop, then back to the start of the track.
+    rig.ask("play cd");
+    rig.audio->advance(10 * FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "03:00:01:15");
+    rig.ask("seek cd to 3");
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    EXPECT_EQ(rig.ask("status cd position"), "03:00:00:00");
+
+    // Seek while playing stops there; play then starts from it.
+    rig.ask("play cd from 1");
+    rig.audio->advance(10 * FramesPerSector);
+    rig.ask("seek cd to 2:0:1");
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:01:00");
+    rig.ask("play cd");
+    rig.audio->advance(3 * FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:01:03");
+    EXPECT_EQ(rig.audio->heard(), discBytes(225, 228));
+
+    // Play from another track while playing switches at once.
+    rig.ask("play cd from 1");
+    rig.audio->advance(2 * FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "01:00:00:02");
+}
+
+TEST(CdPlayback, PlayingPastTheLastTrackStopsAtTheEnd)
+{
+    MciRig rig(Disc{{40}, {30}});
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 2");
+    rig.audio->advance(1000 * FramesPerSector);
+    EXPECT_TRUE(MciRig::eventually([&] { return rig.ask("status cd mode") == "stopped"; }));
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:30");
+    EXPECT_EQ(rig.audio->heard(), discBytes(40, 70));
+    // From the end, play starts the disc again.
+    rig.ask("play cd");
+    rig.audio->advance(FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd position"), "01:00:00:01");
+}
+
+TEST(CdPlayback, PlayToStopsThere)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 1:0:1 to 2:0:0:10");
+    rig.audio->advance(1000 * FramesPerSector);
+    EXPECT_TRUE(MciRig::eventually([&] { return rig.ask("status cd mode") == "stopped"; }));
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:10");
+    EXPECT_EQ(rig.audio->heard(), discBytes(75, 160));
+}
+
+TEST(CdPlayback, PlayWaitReturnsOnceTheRangeHasBeenPlayed)
+{
+    MciRig rig(Disc{{40}, {30}});
+    rig.openAsTheProgramDoes();
+    std::thread listener([&] {
+        while (rig.audio->heard().size() < 30 * CdDrive::SectorBytes)
+            rig.audio->advance(FramesPerSector);
+    });
+    rig.ask("play cd from 2 wait");
+    listener.join();
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:30");
+}
+
+TEST(CdPlayback, UnreadableSectorsPlayAsSilence)
+{
+    MciRig rig(Disc{{40}});
+    rig.openAsTheProgramDoes();
+    // Past the first chunk read, so the read buffer holds earlier audio.
+    rig.drive->makeUnreadable(20);
+    rig.drive->makeUnreadable(21);
+    rig.ask("play cd from 1");
+    rig.audio->advance(40 * FramesPerSector);
+    EXPECT_TRUE(MciRig::eventually([&] { return rig.ask("status cd mode") == "stopped"; }));
+    std::vector<std::uint8_t> expected = discBytes(0, 40);
+    std::fill(expected.begin() + 20 * 2352, expected.begin() + 22 * 2352, 0);
+    EXPECT_EQ(rig.audio->heard(), expected);
+}
+
+TEST(CdPlayback, DiscTakenOutWhilePlayingStops)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 3");
+    rig.audio->advance(10 * FramesPerSector);
+    rig.ask("set cd door open");
+    EXPECT_EQ(rig.ask("status cd mode"), "open");
+    rig.ask("set cd door closed");
+    rig.ask("play cd from 3");
+    rig.drive->takeOut();
+    EXPECT_EQ(rig.ask("status cd mode"), "not ready");
+    EXPECT_EQ(rig.ask("status cd media present"), "false");
+}
+
+TEST(CdPlayback, WithoutSoundOutputOnlyPlayFails)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.audio->makeUnavailable();
+    const std::uint32_t code = rig.send("play cd");
+    EXPECT_EQ(code, static_cast<std::uint32_t>(MciError::NoAudioOutput));
+    EXPECT_NE(rig.mci->errorString(code).find("Connection refused"), std::string::npos);
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    rig.ask("seek cd to 2");
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:00");
+    rig.ask("set cd door open");
+    EXPECT_EQ(rig.ask("status cd mode"), "open");
+}
+
+TEST(CdPlayback, ClosingTheDeviceWhilePlayingEndsThePlayback)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("play cd from 3");
+    rig.audio->advance(FramesPerSector);
+    rig.ask("close cd");
+    rig.openAsTheProgramDoes();
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+}
+
+} // namespace

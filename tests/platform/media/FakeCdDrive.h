@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DiscImageFixture.h"
+#include "platform/media/CdDrive.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+// A drive holding a disc made of the given tracks, whose sectors hold
+// DiscImageFixture::pattern. Tests take the disc out, open the door, make
+// sectors unreadable or make the drive's door immovable.
+class FakeCdDrive : public CdDrive
+{
+public:
+    explicit FakeCdDrive(std::vector<DiscImageFixture::Track> tracks)
+    {
+        int start = 0;
+        for (const auto& t : tracks) {
+            m_toc.tracks.push_back({start, t.sectors, t.audio});
+            start += t.sectors;
+        }
+        m_toc.leadOut = start;
+    }
+
+    bool mediaPresent() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_present && !m_door;
+    }
+    bool doorOpen() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_door;
+    }
+    bool readToc(CdToc& toc) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_present || m_door)
+            return false;
+        toc = m_toc;
+        return true;
+    }
+    bool readAudio(int start, int count, std::uint8_t* buffer) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_present || m_door || start < 0 || start + count > m_toc.leadOut)
+            return false;
+        for (int s = start; s < start + count; ++s)
+            if (m_bad.count(s))
+                return false;
+        for (int s = 0; s < count; ++s)
+            for (std::size_t b = 0; b < SectorBytes; ++b)
+                buffer[s * SectorBytes + b] =
+                    DiscImageFixture::pattern(start + s, static_cast<int>(b));
+        return true;
+    }
+    bool setDoor(bool open) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_doorStuck)
+            return false;
+        m_door = open;
+        return true;
+    }
+
+    void takeOut()
+    {
+        std::lock_guard lock(m_mutex);
+        m_present = false;
+    }
+    void makeUnreadable(int sector)
+    {
+        std::lock_guard lock(m_mutex);
+        m_bad.insert(sector);
+    }
+    void jamDoor()
+    {
+        std::lock_guard lock(m_mutex);
+        m_doorStuck = true;
+    }
+
+private:
+    std::mutex m_mutex;
+    CdToc m_toc;
+    bool m_present = true;
+    bool m_door = false;
+    bool m_doorStuck = false;
+    std::set<int> m_bad;
+};

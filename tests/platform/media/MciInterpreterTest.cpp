@@ -1,0 +1,250 @@
+#include "MciRig.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t FramesPerSector = 588;
+
+// Track 1: 2 s, track 2: 3 s, track 3: 1 min 1 s 10 frames.
+const std::vector<DiscImageFixture::Track> threeTracks{{150}, {225}, {4585}};
+
+struct Exchange
+{
+    const char* command;
+    const char* reply;
+};
+
+TEST(MciInterpreter, AnswersEveryStatusItemInEveryTimeFormat)
+{
+    MciRig rig(threeTracks);
+    const std::vector<Exchange> exchanges{
+        {"close all", ""},
+        {"open cdaudio alias cd wait shareable", ""},
+        {"status cd time format", "msf"},
+        {"set cd time format tmsf wait", ""},
+        {"status cd time format", "tmsf"},
+        {"status cd media present", "true"},
+        {"status cd ready", "true"},
+        {"status cd number of tracks wait", "3"},
+        {"status cd length wait", "01:06:10"},
+        {"status cd length track 1", "00:02:00"},
+        {"status cd length track 3", "01:01:10"},
+        {"status cd position", "01:00:00:00"},
+        {"status cd mode", "stopped"},
+        {"status cd current track", "1"},
+        {"status cd start position", "01:00:00:00"},
+        {"status cd type track 2", "audio"},
+        {"status cd position track 3", "03:00:00:00"},
+        {"seek cd to 3", ""},
+        {"status cd current track", "3"},
+        {"seek cd to 3:1:1:9", ""},
+        {"status cd position", "03:01:01:09"},
+        {"seek cd to 2:0:2", ""},
+        {"status cd position", "02:00:02:00"},
+        {"seek cd to end", ""},
+        {"status cd position", "03:01:01:10"},
+        {"seek cd to start", ""},
+        {"status cd position", "01:00:00:00"},
+        // msf and milliseconds count from the disc's start with its 2 s lead-in.
+        {"set cd time format msf", ""},
+        {"status cd position track 2", "00:04:00"},
+        {"status cd length track 2", "00:03:00"},
+        {"seek cd to 0:5:37", ""},
+        {"status cd position", "00:05:37"},
+        {"status cd current track", "2"},
+        {"set cd time format milliseconds", ""},
+        {"status cd time format", "milliseconds"},
+        {"status cd position", "5493"},
+        {"status cd length", "66133"},
+        {"seek cd to 7000", ""},
+        {"set cd time format tmsf", ""},
+        {"status cd position", "03:00:00:00"},
+        {"SEEK   CD\tTO 2  WAIT", ""},
+        {"Status CD Position", "02:00:00:00"},
+        {"close cd", ""},
+    };
+    for (const Exchange& e : exchanges)
+        EXPECT_EQ(rig.ask(e.command), e.reply) << e.command;
+}
+
+TEST(MciInterpreter, DataTracksAreReportedAndNotPlayed)
+{
+    MciRig rig(Disc{{150}, {300, false}, {150}});
+    rig.openAsTheProgramDoes();
+    EXPECT_EQ(rig.ask("status cd type track 2"), "other");
+    EXPECT_EQ(rig.send("play cd from 2"), static_cast<std::uint32_t>(MciError::NotAudioTrack));
+    // Standing on the data track, a plain play starts at the next audio track.
+    rig.ask("seek cd to 2");
+    rig.ask("play cd");
+    EXPECT_EQ(rig.ask("status cd position"), "03:00:00:00");
+    // Playing track 1 ends where the data track begins.
+    rig.ask("play cd from 1");
+    rig.audio->advance(1000 * FramesPerSector);
+    EXPECT_TRUE(MciRig::eventually([&] { return rig.ask("status cd mode") == "stopped"; }));
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:00");
+    EXPECT_EQ(rig.audio->heard().size(), 150 * CdDrive::SectorBytes);
+}
+
+struct Failure
+{
+    const char* command;
+    MciError error;
+};
+
+TEST(MciInterpreter, MalformedAndImpossibleCommandsFailWithAMessage)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    const std::vector<Failure> failures{
+        {"", MciError::UnrecognisedCommand},
+        {"   ", MciError::UnrecognisedCommand},
+        {"fly cd", MciError::UnrecognisedCommand},
+        {"banana", MciError::UnrecognisedCommand},
+        {"play", MciError::MissingParameter},
+        {"play dvd", MciError::DeviceNotOpen},
+        {"play all", MciError::CannotUseAll},
+        {"open waveaudio alias w", MciError::UnknownDeviceType},
+        {"open cdaudio alias cd", MciError::AliasInUse},
+        {"open cdaudio alias cd2", MciError::DeviceInUse},
+        {"open cdaudio alias", MciError::MissingParameter},
+        {"open cdaudio alias x bogus", MciError::UnrecognisedKeyword},
+        {"close nothing", MciError::DeviceNotOpen},
+        {"set cd", MciError::MissingParameter},
+        {"set cd time format", MciError::MissingParameter},
+        {"set cd time format hours", MciError::BadTimeFormat},
+        {"set cd door ajar", MciError::UnrecognisedKeyword},
+        {"set cd volume 5", MciError::UnrecognisedKeyword},
+        {"seek cd", MciError::MissingParameter},
+        {"seek cd to", MciError::MissingParameter},
+        {"seek cd to 4", MciError::OutOfRange},
+        {"seek cd to 0", MciError::OutOfRange},
+        {"seek cd to 1:0:2", MciError::OutOfRange}, // track 1 is only 2 s long
+        {"seek cd to 1:0:0:75", MciError::OutOfRange},
+        {"seek cd to 1:0:60", MciError::OutOfRange},
+        {"seek cd to -1", MciError::BadInteger},
+        {"seek cd to 1::2", MciError::BadInteger},
+        {"seek cd to 1:2:3:4:5", MciError::BadInteger},
+        {"seek cd to 99999999999", MciError::BadInteger},
+        {"seek cd from 2", MciError::UnrecognisedKeyword},
+        {"play cd from", MciError::MissingParameter},
+        {"play cd from 1 from 2", MciError::UnrecognisedKeyword},
+        {"play cd from 2 to 2", MciError::OutOfRange},
+        {"play cd from 3 to 1", MciError::OutOfRange},
+        {"play cd from x", MciError::BadInteger},
+        {"stop cd now", MciError::UnrecognisedKeyword},
+        {"status cd", MciError::MissingParameter},
+        {"status cd colour", MciError::UnrecognisedKeyword},
+        {"status cd length track", MciError::MissingParameter},
+        {"status cd length track 0", MciError::OutOfRange},
+        {"status cd length track 4", MciError::OutOfRange},
+        {"status cd length track two", MciError::BadInteger},
+        {"status cd type", MciError::MissingParameter},
+        {"status cd mode track 1", MciError::UnrecognisedKeyword},
+    };
+    for (const Failure& f : failures) {
+        const std::uint32_t code = rig.send(f.command);
+        EXPECT_EQ(code, static_cast<std::uint32_t>(f.error)) << '"' << f.command << '"';
+        EXPECT_FALSE(rig.mci->errorString(code).empty()) << f.command;
+    }
+    // Nothing above disturbed the device.
+    EXPECT_EQ(rig.ask("status cd position"), "01:00:00:00");
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+}
+
+TEST(MciInterpreter, EveryCodeHasAMessage)
+{
+    MciRig rig(threeTracks);
+    for (std::uint32_t code = 0; code < 40; ++code)
+        EXPECT_FALSE(rig.mci->errorString(code).empty()) << code;
+    EXPECT_NE(rig.mci->errorString(12345).find("12345"), std::string::npos);
+}
+
+TEST(MciInterpreter, ReplyIsCutToTheAreaAndEndsWithNul)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    for (const std::size_t length : {1u, 2u, 5u, 11u, 12u, 30u}) {
+        std::array<char, 40> area;
+        area.fill('#');
+        ASSERT_EQ(rig.mci->sendString("status cd position", area.data(), length), 0u);
+        const std::string full = "01:00:00:00";
+        const std::size_t kept = std::min(full.size(), length - 1);
+        EXPECT_EQ(std::string(area.data(), kept), full.substr(0, kept)) << length;
+        EXPECT_EQ(area[kept], '\0') << length;
+        for (std::size_t i = kept + 1; i < area.size(); ++i)
+            ASSERT_EQ(area[i], '#') << "written past the reply at " << i << ", length " << length;
+    }
+    // A failing command leaves the area as it was; a command without a reply
+    // writes the empty reply.
+    std::array<char, 30> area;
+    area.fill('#');
+    EXPECT_NE(rig.mci->sendString("status cd colour", area.data(), area.size()), 0u);
+    EXPECT_EQ(area[0], '#');
+    EXPECT_EQ(rig.mci->sendString("seek cd to 2", area.data(), area.size()), 0u);
+    EXPECT_EQ(area[0], '\0');
+    EXPECT_EQ(area[1], '#');
+    EXPECT_EQ(rig.mci->sendString("status cd mode", area.data(), 0), 0u);
+}
+
+TEST(MciInterpreter, CommandEndsAtItsFirstNul)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    EXPECT_EQ(rig.ask(std::string("status cd mode\0garbage here", 27)), "stopped");
+}
+
+TEST(MciInterpreter, AliasesAndClosing)
+{
+    MciRig rig(threeTracks);
+    EXPECT_EQ(rig.send("close all"), 0u);
+    EXPECT_EQ(rig.send("status cd mode"), static_cast<std::uint32_t>(MciError::DeviceNotOpen));
+    rig.ask("open cdaudio shareable");
+    rig.ask("open cdaudio alias second shareable");
+    // Each alias keeps its own time format over the one device.
+    rig.ask("set second time format tmsf");
+    rig.ask("seek cdaudio to 0:4:0");
+    EXPECT_EQ(rig.ask("status cdaudio position"), "00:04:00");
+    EXPECT_EQ(rig.ask("status second position"), "02:00:00:00");
+    rig.ask("close cdaudio");
+    EXPECT_EQ(rig.ask("status second position"), "02:00:00:00");
+    rig.ask("close all");
+    EXPECT_EQ(rig.send("status second mode"), static_cast<std::uint32_t>(MciError::DeviceNotOpen));
+}
+
+TEST(MciInterpreter, OpenWithoutADriveFailsWithAClearMessage)
+{
+    MciRig rig(threeTracks, false);
+    const std::uint32_t code = rig.send("open cdaudio alias cd wait shareable");
+    EXPECT_EQ(code, static_cast<std::uint32_t>(MciError::NoDrive));
+    EXPECT_NE(rig.mci->errorString(code).find("QUILLBAY_CD"), std::string::npos);
+    EXPECT_EQ(rig.send("status cd mode"), static_cast<std::uint32_t>(MciError::DeviceNotOpen));
+}
+
+TEST(MciInterpreter, DoorAndDisc)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.ask("seek cd to 3");
+    rig.ask("set cd door open");
+    EXPECT_EQ(rig.ask("status cd media present"), "false");
+    EXPECT_EQ(rig.ask("status cd ready"), "false");
+    EXPECT_EQ(rig.ask("status cd mode"), "open");
+    EXPECT_EQ(rig.send("status cd position"), static_cast<std::uint32_t>(MciError::NoDisc));
+    EXPECT_EQ(rig.send("status cd number of tracks"), static_cast<std::uint32_t>(MciError::NoDisc));
+    EXPECT_EQ(rig.send("play cd"), static_cast<std::uint32_t>(MciError::NoDisc));
+    EXPECT_EQ(rig.send("seek cd to 1"), static_cast<std::uint32_t>(MciError::NoDisc));
+
+    // Closed again, the disc is read anew and stands at its start.
+    rig.ask("set cd door closed");
+    EXPECT_EQ(rig.ask("status cd media present"), "true");
+    EXPECT_EQ(rig.ask("status cd position"), "01:00:00:00");
+
+    rig.drive->takeOut();
+    EXPECT_EQ(rig.ask("status cd mode"), "not ready");
+
+    rig.drive->jamDoor();
+    EXPECT_EQ(rig.send("set cd door open"), static_cast<std::uint32_t>(MciError::DoorNotSupported));
+}
+
+} // namespace
