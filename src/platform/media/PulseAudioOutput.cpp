@@ -140,6 +140,8 @@ bool PulseAudioOutput::start(std::string& error)
     destroyStream();
     m_woken = false;
     m_drained = false;
+    m_paused = false;
+    m_playedBytes = 0;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, SampleRate, 2};
     m_stream = pa_stream_new(m_context, "CD audio", &spec, nullptr);
     if (!m_stream) {
@@ -154,8 +156,8 @@ bool PulseAudioOutput::start(std::string& error)
     attr.prebuf = RequestBytes;
     attr.minreq = RequestBytes;
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         error = pa_strerror(pa_context_errno(m_context));
         destroyStream();
@@ -260,6 +262,7 @@ void PulseAudioOutput::setPaused(bool paused)
     LoopLock lock(m_loop);
     if (!streamGood(m_stream))
         return;
+    m_paused = paused;
     if (pa_operation* operation = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr))
         pa_operation_unref(operation);
 }
@@ -269,8 +272,25 @@ std::uint64_t PulseAudioOutput::playedFrames()
     if (!m_loop)
         return 0;
     LoopLock lock(m_loop);
-    pa_usec_t played = 0;
-    if (!m_stream || pa_stream_get_time(m_stream, &played) < 0)
+    if (!m_stream)
         return 0;
-    return played * SampleRate / PA_USEC_PER_SEC;
+    // What the sink has taken from the stream, less what still waits in the
+    // sink, moved on by the time since the server's report while playing.
+    // libpulse's own interpolation runs on before the sink has started,
+    // so it is not used.
+    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    if (!timing)
+        return m_playedBytes / FrameBytes;
+    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+    std::int64_t bytes =
+        timing->read_index - static_cast<std::int64_t>(pa_usec_to_bytes(timing->sink_usec, spec));
+    if (timing->playing && !m_paused) {
+        const pa_usec_t age = pa_timeval_age(&timing->timestamp);
+        bytes += static_cast<std::int64_t>(pa_usec_to_bytes(age, spec));
+    }
+    if (bytes > timing->write_index)
+        bytes = timing->write_index;
+    if (bytes > 0 && static_cast<std::uint64_t>(bytes) > m_playedBytes)
+        m_playedBytes = static_cast<std::uint64_t>(bytes);
+    return m_playedBytes / FrameBytes;
 }

@@ -9,8 +9,8 @@ struct pa_threaded_mainloop;
 // CD audio to the sound server through libpulse's asynchronous API on its
 // threaded main loop (PipeWire serves the same protocol). The connection is
 // made when the first stream starts and kept; each start makes a new stream.
-// The played count is the stream's own playback time, which the server
-// keeps up to date.
+// The played count comes from the server's timing reports on the stream:
+// what the sink has taken, less what is still queued in it.
 class PulseAudioOutput : public AudioOutput
 {
 public:
@@ -49,4 +49,6 @@ private:
     // Guarded by the main loop's lock.
     bool m_woken = false;
     bool m_drained = false;
+    bool m_paused = false;
+    std::uint64_t m_playedBytes = 0; // never goes back within a stream
 };
