@@ -75,6 +75,12 @@ QCheckBox* styleBox(QWidget* surface, const char* name, const QString& caption,
     box->setText(caption);
     box->setFont(look::font(Comic, 14.25, true));
     look::setColors(box, look::Yellow, look::Navy);
+    // The tick box itself keeps the system's colours, so it stays visible
+    // on the navy surface.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Text, QGuiApplication::palette().color(QPalette::Text));
+    box->setPalette(palette);
     return box;
 }
 
@@ -125,6 +131,10 @@ void layoutClock(QWidget* s, MainControls& c)
     c.lblBlue = label(s, "lblBlue", QStringLiteral("B&lue"), twips::rect(0, 2640, 855, 375),
                       barLabelFont, QColor(0, 0, 192));
     c.hsbBlue = colourBar(s, "hsbBlue", twips::rect(840, 2760, 3615, 255), QStringLiteral("Blue"));
+    // The bar labels overlap the caption above them by design; drawn
+    // without a background of their own they do not cut off its last line.
+    for (QLabel* barLabel : {c.lblRed, c.lblGreen, c.lblBlue})
+        barLabel->setAutoFillBackground(false);
     c.lblRed->setBuddy(c.hsbRed);
     c.lblGreen->setBuddy(c.hsbGreen);
     c.lblBlue->setBuddy(c.hsbBlue);
