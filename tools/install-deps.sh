@@ -11,7 +11,7 @@ build_packages=(
 )
 test_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb x11-utils xdotool trayer imagemagick
+    xvfb x11-utils xdotool trayer xcompmgr imagemagick
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils
     desktop-file-utils appstream
