@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -147,14 +148,28 @@ void VodAvav::endProgram(int exitCode)
 
 void VodAvav::letEventsRun()
 {
-    // What the walk has found so far, then whatever the user has done.
-    m_found->publish();
-    m_c.lblCount->setText(m_search.lblCountText());
-    QCoreApplication::processEvents();
+    // The count and the new rows are shown every so often, not at every
+    // folder: a repaint per folder would cost more than reading the folder,
+    // and the list view lays out all its rows again for each batch, so a
+    // batch per folder would make a big search quadratic. The pause grows
+    // with the cost of the last refresh, which keeps the view to a small
+    // share of the walk however long the list gets.
+    if (!m_sincePublished.isValid() || m_sincePublished.elapsed() >= m_publishEvery) {
+        QElapsedTimer cost;
+        cost.start();
+        m_found->publish();
+        m_c.lblCount->setText(m_search.lblCountText());
+        QCoreApplication::processEvents();
+        m_publishEvery = std::max<qint64>(100, 10 * cost.elapsed());
+        m_sincePublished.start();
+    } else {
+        QCoreApplication::processEvents();
+    }
 }
 
 void VodAvav::showState()
 {
+    m_sincePublished.invalidate();
     const bool setup = m_search.face() == FileSearch::Face::Setup;
     m_c.cmdSearch->setText(m_search.cmdSearchCaption());
     m_c.cmdExit->setText(m_search.cmdExitCaption());

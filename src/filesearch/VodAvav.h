@@ -4,6 +4,7 @@
 #include "filesearch/VodAvavControls.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 
 class Dialogs;
@@ -53,4 +54,6 @@ private:
     FoundFilesModel* m_found = nullptr;
     bool m_showing = false;
     const FolderListing* m_shownFolder = nullptr;
+    QElapsedTimer m_sincePublished;
+    qint64 m_publishEvery = 0; // ms
 };
