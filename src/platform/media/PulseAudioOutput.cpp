@@ -151,7 +151,7 @@ bool PulseAudioOutput::start(std::string& error)
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamStateChanged, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamRequest, this);
     pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.maxlength = 2 * TargetBytes;
     attr.tlength = TargetBytes;
     attr.prebuf = RequestBytes;
     attr.minreq = RequestBytes;

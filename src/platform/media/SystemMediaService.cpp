@@ -7,6 +7,7 @@
 #include <cdio/cdio.h>
 #include <cstdlib>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +35,15 @@ MciInterpreter::DriveOpening openSystemDrive()
     }
     const LibcdioDrive::Kind kind =
         namesCueSheet(path) ? LibcdioDrive::Kind::CueImage : LibcdioDrive::Kind::Device;
+    struct stat info
+    {
+    };
+    if (kind == LibcdioDrive::Kind::Device && ::stat(path.c_str(), &info) == 0 &&
+        !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        opening.error = MciError::ImageUnreadable;
+        opening.detail = path + " is neither a CD device nor a .cue cue sheet";
+        return opening;
+    }
     opening.drive = LibcdioDrive::open(path, kind, opening.detail);
     if (!opening.drive)
         opening.error = named && *named ? MciError::ImageUnreadable : MciError::NoDrive;

@@ -1,3 +1,4 @@
+#include "platform/media/MciError.h"
 #include "platform/media/SystemMediaService.h"
 
 #include "DiscImageFixture.h"
@@ -49,19 +50,24 @@ TEST(SystemMediaService, OpensTheImageNamedInTheEnvironment)
     EXPECT_EQ(ask(*service, "status cd mode"), "stopped");
 }
 
-TEST(SystemMediaService, BrokenImageFailsTheOpenWithAMessage)
+TEST(SystemMediaService, UnusableDiscNamesFailTheOpenWithAMessage)
 {
     DiscImageFixture disc;
     disc.writeText("junk.cue", "this is not a cue sheet\n");
-    const ScopedDiscVariable variable(disc.path("junk.cue"));
-    const auto service = createSystemMediaService();
-
-    const std::uint32_t code =
-        service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
-    EXPECT_NE(code, 0u);
-    const std::string message = service->errorString(code);
-    EXPECT_NE(message.find("QUILLBAY_CD"), std::string::npos) << message;
-    EXPECT_NE(message.find("junk.cue"), std::string::npos) << message;
+    disc.writeText("disc.bin", std::string(2352, '\0'));
+    for (const std::string name : {"junk.cue", "missing.cue", "disc.bin", "nothing-here"}) {
+        const ScopedDiscVariable variable(disc.path(name));
+        const auto service = createSystemMediaService();
+        const std::uint32_t code =
+            service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
+        EXPECT_NE(code, 0u) << name;
+        const std::string message = service->errorString(code);
+        EXPECT_NE(message.find("QUILLBAY_CD"), std::string::npos) << message;
+        EXPECT_NE(message.find(disc.path(name)), std::string::npos) << message;
+        EXPECT_EQ(service->sendString("status cd mode", nullptr, 0),
+                  static_cast<std::uint32_t>(MciError::DeviceNotOpen))
+            << "a failed open must leave no device behind";
+    }
 }
 
 } // namespace
