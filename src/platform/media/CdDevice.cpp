@@ -26,17 +26,24 @@ void CdDevice::refresh()
         endPlayback();
         m_toc.reset();
         m_position = 0;
+        m_unreadable = false;
         return;
     }
     if (!m_toc) {
         CdToc toc;
-        if (!m_drive->readToc(toc))
+        m_unreadable = !m_drive->readToc(toc);
+        if (m_unreadable)
             return;
         m_toc = std::move(toc);
         m_position = m_toc->tracks.front().start;
     }
     if (m_playing && !m_playback.status().active)
         endPlayback();
+}
+
+MciError CdDevice::noDiscError() const
+{
+    return m_unreadable ? MciError::HardwareError : MciError::NoDisc;
 }
 
 const CdToc* CdDevice::toc()
@@ -66,7 +73,7 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
 {
     refresh();
     if (!m_toc)
-        return MciError::NoDisc;
+        return noDiscError();
     const CdToc& toc = *m_toc;
 
     if (!from && m_playing) {
@@ -135,7 +142,7 @@ MciError CdDevice::pause()
 {
     refresh();
     if (!m_toc)
-        return MciError::NoDisc;
+        return noDiscError();
     if (m_playing)
         m_playback.setPaused(true);
     return MciError::None;
@@ -145,7 +152,7 @@ MciError CdDevice::resume(std::string& detail)
 {
     refresh();
     if (!m_toc)
-        return MciError::NoDisc;
+        return noDiscError();
     if (m_playing) {
         m_playback.setPaused(false);
         return MciError::None;
@@ -157,7 +164,7 @@ MciError CdDevice::seek(int sector)
 {
     refresh();
     if (!m_toc)
-        return MciError::NoDisc;
+        return noDiscError();
     endPlayback();
     m_position = sector;
     return MciError::None;
@@ -169,6 +176,7 @@ MciError CdDevice::setDoor(bool open)
     if (!m_drive->setDoor(open))
         return MciError::DoorNotSupported;
     m_toc.reset();
+    m_unreadable = false;
     m_position = 0;
     return MciError::None;
 }

@@ -33,6 +33,8 @@ public:
 
     // The disc's table of contents, or null when there is no readable disc.
     const CdToc* toc();
+    // Why toc() is null: no disc, or a disc whose contents cannot be read.
+    MciError noDiscError() const;
     Mode mode();
     // The sector the device stands on or is playing.
     int position();
@@ -55,5 +57,6 @@ private:
     CdPlayback m_playback;
     std::optional<CdToc> m_toc;
     int m_position = 0;
-    bool m_playing = false; // the playback holds a range, playing, paused or just finished
+    bool m_unreadable = false; // a disc is in but its table of contents cannot be read
+    bool m_playing = false;    // the playback holds a range, playing, paused or just finished
 };

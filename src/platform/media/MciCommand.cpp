@@ -28,12 +28,13 @@ std::optional<MciCommand> MciCommand::parse(std::string_view text)
             word.push_back(lower(text[i++]));
         words.push_back(std::move(word));
     }
-    if (words.size() < 2)
+    if (words.empty())
         return std::nullopt;
 
     MciCommand command;
     command.verb = std::move(words[0]);
-    command.device = std::move(words[1]);
+    if (words.size() > 1)
+        command.device = std::move(words[1]);
     for (std::size_t w = 2; w < words.size(); ++w) {
         if (words[w] == "wait")
             command.wait = true;

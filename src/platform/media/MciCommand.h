@@ -12,13 +12,12 @@
 struct MciCommand
 {
     std::string verb;
-    std::string device;
+    std::string device; // empty when the command names none
     std::vector<std::string> args;
     bool wait = false;
     bool notify = false;
 
-    // Splits text at blanks; empty text, or text without a device name,
-    // gives nothing.
+    // Splits text at blanks; blank text gives nothing.
     static std::optional<MciCommand> parse(std::string_view text);
 };
 

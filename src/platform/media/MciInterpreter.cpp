@@ -57,15 +57,9 @@ std::uint32_t MciInterpreter::sendString(const std::string& command, char* reply
     // The command is a C string: it ends at its first NUL.
     const std::string_view text(command.data(), strnlen(command.data(), command.size()));
     std::string answer;
-    MciError error;
     m_pendingDetail.clear();
-    if (const std::optional<MciCommand> parsed = MciCommand::parse(text)) {
-        error = execute(*parsed, answer);
-    } else {
-        const std::optional<MciCommand> verbOnly = MciCommand::parse(std::string(text) + " _");
-        error = verbOnly && knownVerbs.count(verbOnly->verb) ? MciError::MissingParameter
-                                                             : MciError::UnrecognisedCommand;
-    }
+    const std::optional<MciCommand> parsed = MciCommand::parse(text);
+    const MciError error = parsed ? execute(*parsed, answer) : MciError::UnrecognisedCommand;
     if (error != MciError::None) {
         m_details[static_cast<std::uint32_t>(error)] = m_pendingDetail;
         return static_cast<std::uint32_t>(error);
@@ -100,6 +94,8 @@ MciError MciInterpreter::execute(const MciCommand& command, std::string& reply)
 {
     if (!knownVerbs.count(command.verb))
         return MciError::UnrecognisedCommand;
+    if (command.device.empty())
+        return MciError::MissingParameter;
     if (command.verb == "open")
         return open(command);
     if (command.verb == "close")
@@ -245,7 +241,7 @@ MciError MciInterpreter::play(const MciCommand& command, const Alias& alias)
     if (fromText || toText) {
         const CdToc* toc = device.toc();
         if (!toc)
-            return MciError::NoDisc;
+            return device.noDiscError();
         int sector = 0;
         if (fromText) {
             if (const MciError e = mcitime::parsePosition(alias.format, *toc, *fromText, sector);
@@ -276,7 +272,7 @@ MciError MciInterpreter::seek(const MciCommand& command, const Alias& alias)
     CdDevice& device = *m_device;
     const CdToc* toc = device.toc();
     if (!toc)
-        return MciError::NoDisc;
+        return device.noDiscError();
     int sector = 0;
     if (a[1] == "start") {
         sector = toc->tracks.front().start;
@@ -331,7 +327,7 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
 
     const CdToc* toc = device.toc();
     if (!toc)
-        return MciError::NoDisc;
+        return device.noDiscError();
     const int count = static_cast<int>(toc->tracks.size());
     if (track && (*track < 1 || *track > count))
         return MciError::OutOfRange;

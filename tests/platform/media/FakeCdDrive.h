@@ -36,7 +36,7 @@ public:
     bool readToc(CdToc& toc) override
     {
         std::lock_guard lock(m_mutex);
-        if (!m_present || m_door)
+        if (!m_present || m_door || m_tocSpoilt)
             return false;
         toc = m_toc;
         return true;
@@ -74,6 +74,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_bad.insert(sector);
     }
+    // The disc stays in, but its table of contents cannot be read.
+    void spoilToc()
+    {
+        std::lock_guard lock(m_mutex);
+        m_tocSpoilt = true;
+    }
     void jamDoor()
     {
         std::lock_guard lock(m_mutex);
@@ -86,5 +92,6 @@ private:
     bool m_present = true;
     bool m_door = false;
     bool m_doorStuck = false;
+    bool m_tocSpoilt = false;
     std::set<int> m_bad;
 };

@@ -240,8 +240,19 @@ TEST(MciInterpreter, DoorAndDisc)
     EXPECT_EQ(rig.ask("status cd media present"), "true");
     EXPECT_EQ(rig.ask("status cd position"), "01:00:00:00");
 
+    // A disc whose contents cannot be read is not taken as present, and
+    // questions about it fail as a read error rather than as no disc.
+    rig.drive->spoilToc();
+    rig.ask("set cd door open");
+    rig.ask("set cd door closed");
+    EXPECT_EQ(rig.ask("status cd media present"), "false");
+    EXPECT_EQ(rig.ask("status cd mode"), "not ready");
+    EXPECT_EQ(rig.send("status cd number of tracks"),
+              static_cast<std::uint32_t>(MciError::HardwareError));
+
     rig.drive->takeOut();
     EXPECT_EQ(rig.ask("status cd mode"), "not ready");
+    EXPECT_EQ(rig.send("status cd number of tracks"), static_cast<std::uint32_t>(MciError::NoDisc));
 
     rig.drive->jamDoor();
     EXPECT_EQ(rig.send("set cd door open"), static_cast<std::uint32_t>(MciError::DoorNotSupported));

@@ -1,7 +1,7 @@
-#include "platform/media/MciError.h"
 #include "platform/media/SystemMediaService.h"
 
 #include "DiscImageFixture.h"
+#include "platform/media/MciError.h"
 
 #include <array>
 #include <gtest/gtest.h>
