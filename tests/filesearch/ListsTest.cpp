@@ -5,9 +5,11 @@
 #include "filesearch/FolderList.h"
 #include "platform/PosixFolderReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 
@@ -168,6 +170,35 @@ TEST(DriveListTest, RootFirstThenMountPathsByNameAndEachFolderOnItsDeepestDrive)
 
     // "/" is always there, even when the system does not report it.
     EXPECT_EQ(DriveList({"/srv"}).drive(0), "/");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosixFolderReaderTest, TellsFoldersOfOtherFileSystemsApart)
+{
+    // /proc is always a file system of its own, below the root's.
+    PosixFolderReader reader;
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(reader.read("/", entries), 0);
+    const auto proc = std::find_if(entries.begin(), entries.end(),
+                                   [](const FolderEntry& e) { return e.name == "proc"; });
+    ASSERT_NE(proc, entries.end());
+    EXPECT_EQ(proc->kind, FolderEntry::Kind::OtherFileSystem);
+}
+
+TEST(PosixFolderReaderTest, AFolderWithoutReadPermissionIsAnError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser";
+    const TempTree tree{"locked/inside"};
+    std::filesystem::permissions(tree.path("locked"), std::filesystem::perms::none);
+    PosixFolderReader reader;
+    std::vector<FolderEntry> entries;
+    EXPECT_EQ(reader.read(tree.path("locked"), entries), EACCES);
+    EXPECT_TRUE(entries.empty());
+    std::filesystem::permissions(tree.path("locked"), std::filesystem::perms::owner_all);
 }
 
 } // namespace
