@@ -11,7 +11,6 @@ void FileList::setFolder(const FolderList& folders)
 
 void FileList::setPattern(const QString& pattern)
 {
-    m_patternText = pattern;
     m_pattern = FilePattern(pattern);
     m_matched = false;
 }

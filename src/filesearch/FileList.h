@@ -23,7 +23,6 @@ public:
     const std::string& folder() const { return m_folder; }
 
     void setPattern(const QString& pattern);
-    const QString& pattern() const { return m_patternText; }
 
     int count() const;
     const std::string& name(int index) const;
@@ -33,8 +32,7 @@ private:
 
     std::string m_folder;
     std::shared_ptr<const FolderListing> m_listing;
-    QString m_patternText = QStringLiteral("*.*");
-    FilePattern m_pattern{m_patternText};
+    FilePattern m_pattern{QStringLiteral("*.*")};
     mutable std::vector<std::uint32_t> m_matching; // indexes into m_listing->files
     mutable bool m_matched = false;
 };

@@ -18,8 +18,6 @@ public:
     // folded is the name's key from namekey::fold.
     bool matches(std::string_view folded) const;
 
-    bool matchesEverything() const { return m_all; }
-
 private:
     std::vector<std::string> m_parts; // folded
     bool m_all = true;

@@ -22,7 +22,6 @@ public:
     void clear();
 
     std::size_t count() const { return m_entries.size(); }
-    std::size_t capacity() const { return m_capacity; }
     std::string path(std::size_t index) const;
     QString text(std::size_t index) const;
 
