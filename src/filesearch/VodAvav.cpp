@@ -197,7 +197,9 @@ void VodAvav::showLists()
         m_folders->reload();
     }
     m_files->reload();
-    m_c.dirList->setCurrentIndex(m_folders->index(folders.highlightedRow()));
+    const QModelIndex highlighted = m_folders->index(folders.highlightedRow());
+    m_c.dirList->setCurrentIndex(highlighted);
+    m_c.dirList->scrollTo(highlighted);
     m_c.drvList->clear();
     for (int i = 0; i < m_search.drvList.count(); ++i)
         m_c.drvList->addItem(decoded(m_search.drvList.drive(i)));

@@ -118,6 +118,8 @@ VodAvavControls layoutVodAvav(QDialog* window)
     c.lblCount->setAccessibleDescription(QStringLiteral("Number of files found"));
     c.lstFoundFiles = listView(c.Picture2, "lstFoundFiles", twips::rect(120, 360, 3615, 2370),
                                QStringLiteral("Files found"));
+    // Long paths keep their start and their file name in view.
+    c.lstFoundFiles->setTextElideMode(Qt::ElideMiddle);
     c.lblfound->setBuddy(c.lstFoundFiles);
 
     c.cmdSearch =
