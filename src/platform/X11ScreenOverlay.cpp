@@ -179,10 +179,12 @@ bool drawOnOverlay(xcb_connection_t* c, const std::vector<QRect>& rectangles, co
 
 void X11ScreenOverlay::drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill)
 {
+    // Other platforms (Wayland, offscreen) may answer the X11 interface
+    // without a connection behind it: there is nothing to draw on then.
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || rectangles.empty())
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || rectangles.empty())
         return;
-    xcb_connection_t* c = x11->connection();
     if (compositing(c) && drawOnOverlay(c, rectangles, fill))
         return;
     xcb_screen_t* screen = defaultScreen(c);
