@@ -151,10 +151,7 @@ void frmmain::seekClick()
             std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs, DriveList::mounted());
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
-    m_vodAvav->setWindowState(m_vodAvav->windowState() & ~Qt::WindowMinimized);
-    m_vodAvav->show();
-    m_vodAvav->raise();
-    m_vodAvav->activateWindow();
+    bringToFront(m_vodAvav.get());
 }
 
 void frmmain::trayActivity()
@@ -168,8 +165,5 @@ void frmmain::Command2Click()
 {
     if (!m_frmSystemInfo)
         m_frmSystemInfo = std::make_unique<frmSystemInfo>(m_platform.systemFacts);
-    m_frmSystemInfo->setWindowState(m_frmSystemInfo->windowState() & ~Qt::WindowMinimized);
-    m_frmSystemInfo->show();
-    m_frmSystemInfo->raise();
-    m_frmSystemInfo->activateWindow();
+    bringToFront(m_frmSystemInfo.get());
 }

@@ -6,6 +6,15 @@
 // A secondary window that exists at most once: showing it creates it when
 // it is not open and otherwise brings the open one to the front. Once the
 // window discards itself, the next showing creates it afresh.
+// Brings a window that may be hidden or minimized up again, in front.
+inline void bringToFront(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 template <typename Window> class SingleWindow
 {
 public:
@@ -15,9 +24,7 @@ public:
     {
         if (!m_window)
             m_window = new Window(m_owner);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
+        bringToFront(m_window);
         return *m_window;
     }
 
