@@ -3,6 +3,7 @@
 #include "calculator/ReadoutLabel.h"
 #include "platform/LineShape.h"
 #include "platform/Look.h"
+#include "platform/PlaceControl.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -24,14 +25,7 @@ const QColor LineGreen(0, 255, 0);
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 const QString Comic = QStringLiteral("Comic Sans MS");
 
-template <typename Control>
-Control* place(QWidget* surface, const char* name, const QRect& geometry)
-{
-    auto* control = new Control(surface);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    return control;
-}
+using layout::place;
 
 QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry,
               const QFont& font, const QColor& color)

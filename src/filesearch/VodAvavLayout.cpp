@@ -1,5 +1,6 @@
 #include "filesearch/VodAvavControls.h"
 #include "platform/Look.h"
+#include "platform/PlaceControl.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -39,14 +40,7 @@ private:
     static int indent(const QModelIndex& index) { return 8 * index.data(FolderDepthRole).toInt(); }
 };
 
-template <typename Control>
-Control* place(QWidget* surface, const char* name, const QRect& geometry)
-{
-    auto* control = new Control(surface);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    return control;
-}
+using layout::place;
 
 QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry)
 {
