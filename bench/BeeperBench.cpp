@@ -6,7 +6,8 @@
 
 // What one ringing of the alarm costs the user-interface thread: 886 beep
 // requests in a row. Run on X11 (QT_QPA_PLATFORM=xcb with a display) it
-// measures the X11 bell; elsewhere the tone requests.
+// measures the X11 bell with the tone requests; elsewhere the tone requests
+// alone.
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 class ToneBeeper;
 
-// The desktop's beep: the X11 bell where the program runs on X11 (the
-// desktop decides how it sounds), otherwise a short tone through the sound
-// server. Requests never wait for the sound.
+// The desktop's beep: a short tone through the sound server, and on X11
+// also the X11 bell, which the desktop may sound or show as it is set up.
+// Requests never wait for the sound.
 class SystemBeeper : public Beeper
 {
 public:

@@ -1,6 +1,8 @@
 """Desktop test of the alarm: set through its input box, it rings with its
-message on screen while the main window is hidden, under a private Xvfb."""
+message on screen and a sound in the sound server while the main window is
+hidden, under a private Xvfb."""
 
+import array
 import datetime
 import os
 import sys
@@ -14,15 +16,41 @@ from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
 
 PROGRAM = os.environ["QUILLBAY_PROGRAM"]
+RATE = 44100
 
 
 class ClockTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(tray=False).__enter__()
+        self.desktop = Desktop(tray=False, sound=True).__enter__()
         self.addCleanup(self.desktop.close)
         image = make_disc_image(self.desktop.dir, [40])
         self.program = Quillbay(self.desktop, PROGRAM,
                                 {"QUILLBAY_CD": image, "LC_ALL": "C.UTF-8", "TZ": "UTC"})
+
+    def record_sound(self):
+        """Records everything played through the sound server from now on into
+        a file; returns its path. A stream of silence keeps the sink running,
+        since an idle sink gives its monitor nothing to record."""
+        path = os.path.join(self.desktop.dir, "sink.raw")
+        recording = open(path, "wb")
+        silence = open("/dev/zero", "rb")
+        self.addCleanup(recording.close)
+        self.addCleanup(silence.close)
+        stream = ["--raw", "--format=s16le", "--channels=1", "--rate=%d" % RATE,
+                  "--latency-msec=20"]
+        self.desktop.spawn(["pacat", *stream], stdin=silence)
+        self.desktop.spawn(["parec", "--device=quillbay_test.monitor", *stream],
+                           stdout=recording)
+        return path
+
+    @staticmethod
+    def loud_seconds(path):
+        """How long the recording is loud (beyond a tenth of full scale)."""
+        samples = array.array("h")
+        with open(path, "rb") as recording:
+            data = recording.read()
+        samples.frombytes(data[:len(data) // 2 * 2])
+        return sum(1 for s in samples if abs(s) > 3000) / RATE
 
     def mapped(self, title, transient):
         window = self.program._top_level(title, transient)
@@ -44,6 +72,7 @@ class ClockTest(unittest.TestCase):
 
     def test_alarm_rings_while_the_window_is_hidden(self):
         window = self.program.wait_for_main_window()
+        recording = self.record_sound()
         self.program.menu("t")  # Set Alarm Time
         box = wait_until(lambda: self.mapped("Enter Alarm Time", transient=True),
                          what="the alarm input box")
@@ -64,6 +93,10 @@ class ClockTest(unittest.TestCase):
         reminder = wait_until(lambda: self.other_window("Quillbay", window),
                               timeout=30, what="the alarm message")
         self.assertFalse(self.desktop.is_mapped(window))
+        # The beeps are heard even where the X server's bell is silent, as
+        # under Xvfb: about a second of tone, of which a good part is loud.
+        wait_until(lambda: self.loud_seconds(recording) > 0.25, timeout=10,
+                   what="the alarm to sound")
         self.desktop.keys(reminder, "Return")
         wait_until(lambda: not self.desktop.is_mapped(reminder), what="the message to close")
         self.assertIsNone(self.program.process.poll())
