@@ -51,8 +51,11 @@ QString simplified(const QString& format)
 
 QString withoutTimeZone(const QString& format)
 {
-    return simplified(mapFields(
-        format, [](QChar c, int n) { return c == QLatin1Char('t') ? QString() : run(c, n); }));
+    QString out = mapFields(
+        format, [](QChar c, int n) { return c == QLatin1Char('t') ? QString() : run(c, n); });
+    // Some locales put the zone in brackets ("H:mm:ss (t)").
+    out.remove(QLatin1String("()"));
+    return simplified(out);
 }
 
 QString withFlexibleDigits(const QString& format)

@@ -37,6 +37,17 @@ bool matchesAny(const QString& word, const QStringList& words)
     return words.contains(word, Qt::CaseInsensitive);
 }
 
+// The number written in decimal digits of any script: the locale's own
+// digits (Arabic-Indic, Persian, ...) and full-width ones count as much as
+// ASCII digits, which QString::toInt alone reads.
+int digitsValue(const QString& digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + c.digitValue();
+    return value;
+}
+
 } // namespace
 
 DateTimeParser::DateTimeParser(const QLocale& locale) : m_locale(locale)
@@ -97,9 +108,9 @@ std::optional<QTime> DateTimeParser::numericTime(const QString& text) const
     const bool hasMinutes = m.capturedLength(3) > 0;
     if (designator.isEmpty() && !hasMinutes)
         return std::nullopt; // a bare number is not a time
-    int hour = m.captured(2).toInt();
-    const int minute = m.captured(3).toInt();
-    const int second = m.captured(4).toInt();
+    int hour = digitsValue(m.captured(2));
+    const int minute = digitsValue(m.captured(3));
+    const int second = digitsValue(m.captured(4));
     if (!designator.isEmpty()) {
         if (hour < 1 || hour > 12)
             return std::nullopt;

@@ -205,6 +205,9 @@ TEST(Alarm, InputBoxOffersTheCurrentSetting)
         {"en_US", "1/1/2050 6:00 AM", "1/1/2050 6:00:00 AM"},
         {"de_DE", "5:25 PM", "17:25:00"},
         {"de_DE", "19.12.98 17:25", "19.12.98 17:25:00"},
+        // Shown in the locale's own digits, read back the same.
+        {"ar_EG", "5:25 PM", "٥:٢٥:٠٠ م"},
+        {"fa_IR", "17:25", "۱۷:۲۵:۰۰"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " \"" + c.entry + "\"");

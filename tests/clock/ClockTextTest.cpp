@@ -70,6 +70,7 @@ TEST(DateFormat, RewritesOnlyUnquotedFields)
     EXPECT_EQ(withoutTimeZone("h:mm:ss AP t"), "h:mm:ss AP");
     EXPECT_EQ(withoutTimeZone("t HH:mm:ss"), "HH:mm:ss");
     EXPECT_EQ(withoutTimeZone("HH 'at' mm tttt"), "HH 'at' mm");
+    EXPECT_EQ(withoutTimeZone("H:mm:ss (t)"), "H:mm:ss");
     EXPECT_EQ(withFlexibleDigits("dd.MM.yy HH:mm:ss"), "d.M.yy H:m:s");
     EXPECT_EQ(withFlexibleDigits("dddd, MMMM d 'dd'"), "dddd, MMMM d 'dd'");
     EXPECT_EQ(withYearDigits("M/d/yy", 4), "M/d/yyyy");

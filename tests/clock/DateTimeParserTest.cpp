@@ -36,6 +36,10 @@ const Case accepted[] = {
     {"de_DE", "5:25 PM", {}, QTime(17, 25)},
     {"fi_FI", "17.25", {}, QTime(17, 25)},
     {"ko_KR", "오후 5:25", {}, QTime(17, 25)},
+    // Digits of other scripts: the locale's own, and full-width ones.
+    {"ar_EG", "٥:٢٥:٠٠ م", {}, QTime(17, 25)},
+    {"fa_IR", "۱۷:۲۵", {}, QTime(17, 25)},
+    {"en_US", "１７:２５", {}, QTime(17, 25)},
     // Dates alone, in the locale's forms; two-digit years name 1930 to 2029.
     {"en_US", "12/19/98", QDate(1998, 12, 19), QTime(0, 0)},
     {"en_US", "12/19/1998", QDate(1998, 12, 19), QTime(0, 0)},
@@ -54,6 +58,7 @@ const Case accepted[] = {
     {"en_US", "December 19, 1998 17:25", QDate(1998, 12, 19), QTime(17, 25)},
     {"en_US", "12/29/1899 6:00 AM", QDate(1899, 12, 29), QTime(6, 0)},
     {"de_DE", "19.12.98 17:25:30", QDate(1998, 12, 19), QTime(17, 25, 30)},
+    {"ar_EG", "١٩\u200F/١٢\u200F/١٩٩٨ ٥:٢٥:٠٠ م", QDate(1998, 12, 19), QTime(17, 25)},
 };
 
 TEST(DateTimeParser, ReadsTheLocalesDatesAndTimes)
