@@ -51,22 +51,25 @@ class CalculatorTest : public ::testing::Test
 protected:
     CalculatorTest() { calculator.setStartState(); }
 
-    // Presses the keys one by one and checks the display after each, and
-    // that the division box comes at exactly the given key, while the
-    // display still shows the entry.
+    // Presses the keys one by one on a calculator in its start state (which
+    // differs from the state C leaves: both operands unset rather than 0)
+    // and checks the display after each, and that the division box comes at
+    // exactly the given key, while the display still shows the entry.
     void run(const Sequence& row)
     {
         SCOPED_TRACE(row.keys);
+        Calculator fresh{dialogs};
+        fresh.setStartState();
         const QStringList keys = keysOf(QString::fromLatin1(row.keys));
         const QStringList displays =
             QString::fromLatin1(row.displays).split(u' ', Qt::SkipEmptyParts);
         ASSERT_EQ(keys.size(), displays.size());
         QString displayDuringBox;
-        dialogs.onMessage = [&] { displayDuringBox = calculator.display(); };
+        dialogs.onMessage = [&] { displayDuringBox = fresh.display(); };
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QString before = calculator.display();
-            press(calculator, keys[i]);
-            EXPECT_EQ(calculator.display(), displays[i])
+            const QString before = fresh.display();
+            press(fresh, keys[i]);
+            EXPECT_EQ(fresh.display(), displays[i])
                 << "after key " << i + 1 << " (" << keys[i].toStdString() << ")";
             const bool boxExpected = i == row.boxAtKey;
             ASSERT_EQ(dialogs.messages.size(), boxExpected ? 1u : 0u) << "after key " << i + 1;
@@ -78,6 +81,7 @@ protected:
                 dialogs.messages.clear();
             }
         }
+        dialogs.onMessage = nullptr;
     }
 
     void type(const QString& keys)
@@ -115,10 +119,8 @@ TEST_F(CalculatorTest, EdgeCaseTable)
          "9. 99. 999. 9999. 99999. 999999. 9999999. 99999999. 99999999. "
          "9. 99. 999. 9999. 99999. 999999. 9999999. 99999999. 9.9999998E+15"},
     };
-    for (const Sequence& row : table) {
-        calculator.cancelKey();
+    for (const Sequence& row : table)
         run(row);
-    }
 }
 
 TEST_F(CalculatorTest, WorkedSequences)
@@ -141,10 +143,8 @@ TEST_F(CalculatorTest, WorkedSequences)
         // Past a count of 2 nothing is computed until C.
         {"5 + 3 % 7 = 2 + C 2 + 3 =", "5. 5. 3. 0.03 7. 7. 2. 2. 0. 2. 2. 3. 5"},
     };
-    for (const Sequence& row : table) {
-        calculator.cancelKey();
+    for (const Sequence& row : table)
         run(row);
-    }
 }
 
 TEST_F(CalculatorTest, KeysMoveTheStateFields)
@@ -188,10 +188,8 @@ TEST_F(CalculatorTest, LoneMinusReadsAsZero)
         {"5 / - X 4 =", "5. 5. - - -4. 0"},
         {"5 + - % =", "5. 5. - 0 0"},
     };
-    for (const Sequence& row : table) {
-        calculator.cancelKey();
+    for (const Sequence& row : table)
         run(row);
-    }
 }
 
 // Results beyond the double range show as Infinity, -Infinity or

@@ -87,6 +87,22 @@ TEST_F(KeypadTest, KeysWorkAsButtonsOnly)
     EXPECT_EQ(readout()->text(), u"7.");
 }
 
+// Tab runs through the keys row by row, left to right, from 7 to %.
+TEST_F(KeypadTest, TabOrderRunsRowByRow)
+{
+    const QString expected = QStringLiteral("7 8 9 C CE 4 5 6 + - 1 2 3 X / 0 . = %");
+    QStringList order;
+    QWidget* w = keys.at(QStringLiteral("7"));
+    while (order.size() < qsizetype(keys.size())) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            auto* key = qobject_cast<QPushButton*>(w);
+            order << (key ? key->text() : w->objectName());
+        }
+        w = w->nextInFocusChain();
+    }
+    EXPECT_EQ(order.join(u' ').toStdString(), expected.toStdString());
+}
+
 // A long entry stays whole in the label's text, so a screen reader reads
 // all of it, and the drawn text ends with the last digit typed.
 TEST_F(KeypadTest, LongEntryShowsItsEnd)
