@@ -1,11 +1,18 @@
 #include "platform/media/LibcdioDrive.h"
 
+#include "platform/media/CueDataFiles.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <cdio/mmc.h>
 #include <cdio/mmc_hl_cmds.h>
 #include <cdio/mmc_ll_cmds.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -87,6 +94,46 @@ bool checkImageWhole(CdIo_t* handle, std::string& error)
     return true;
 }
 
+// libcdio reads a cue sheet's audio from the file named like the sheet with
+// ".bin" and does not follow the sheet's FILE line. A sheet that names any
+// other file, or several, would play the wrong data or fail without a
+// reason; refuse it and say which name is needed. Only regular files pass,
+// so that a pipe named as the sheet or its data cannot hold the open.
+bool checkNamedDataFile(const std::string& cue, std::string& error)
+{
+    namespace fs = std::filesystem;
+    constexpr std::uintmax_t LongestCueSheet = 1 << 20;
+    std::error_code failed;
+    if (!fs::is_regular_file(cue, failed) || fs::file_size(cue, failed) > LongestCueSheet) {
+        error = "it is not a cue sheet file";
+        return false;
+    }
+    std::ifstream in(cue, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string> named = cueDataFiles(text);
+    if (named.empty())
+        return true; // libcdio gives the reason it cannot be read
+    if (std::set<std::string>(named.begin(), named.end()).size() > 1) {
+        error = "it names more than one data file, and only a cue sheet with a single data "
+                "file can be played";
+        return false;
+    }
+    const fs::path file = fs::path(cue).parent_path() / named.front();
+    if (!fs::is_regular_file(file, failed)) {
+        error = "its data file " + file.string() + " cannot be found";
+        return false;
+    }
+    char* readByLibcdio = cdio_is_cuefile(cue.c_str());
+    const std::string expected = readByLibcdio ? readByLibcdio : "";
+    cdio_free(readByLibcdio);
+    if (!expected.empty() && !fs::equivalent(file, expected, failed)) {
+        error = "its data file " + named.front() + " must be named " +
+                fs::path(expected).filename().string() + ", like the cue sheet, to be read";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LibcdioDrive::LibcdioDrive(std::string path, Kind kind, CdIo_t* handle)
@@ -101,6 +148,13 @@ LibcdioDrive::~LibcdioDrive()
 
 CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string& error)
 {
+    if (kind == Kind::CueImage) {
+        std::string problem;
+        if (!checkNamedDataFile(path, problem)) {
+            error = "the disc image " + path + " cannot be used: " + problem;
+            return nullptr;
+        }
+    }
     std::string log;
     LogCapture capture(log);
     CdIo_t* handle = kind == Kind::CueImage ? cdio_open_cue(path.c_str())

@@ -3,6 +3,7 @@
 #include "DiscImageFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +78,31 @@ TEST(LibcdioDrive, DoorOpensToNoDiscAndClosesToTheImageAgain)
     EXPECT_EQ(toc.tracks.size(), 3u);
 }
 
+TEST(LibcdioDrive, CueSheetsNamingTheirBinInOtherWaysOpen)
+{
+    DiscImageFixture disc;
+    disc.write("my disc", {{30}, {20}});
+    const std::vector<std::string> sheets{
+        // A quoted name with a blank, and line ends written on another system.
+        "FILE \"my disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+        "  TRACK 02 AUDIO\r\n    INDEX 01 00:00:30\r\n",
+        // The full path.
+        "FILE \"" + disc.path("my disc.bin") +
+            "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+            "  TRACK 02 AUDIO\n    INDEX 01 00:00:30\n",
+    };
+    for (const std::string& sheet : sheets) {
+        disc.writeText("my disc.cue", sheet);
+        std::string error;
+        auto drive = openImage(disc.path("my disc.cue"), error);
+        ASSERT_TRUE(drive) << error;
+        CdToc toc;
+        ASSERT_TRUE(drive->readToc(toc));
+        EXPECT_EQ(toc.tracks.size(), 2u);
+        EXPECT_EQ(toc.leadOut, 50);
+    }
+}
+
 TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
 {
     struct Case
@@ -87,13 +113,41 @@ TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
     };
     const std::vector<Case> cases{
         {"missing cue", [](DiscImageFixture& d) { return d.path("none.cue"); }, "does not exist"},
+        // A bin named like the cue sheet lies beside it, but is not the one named.
         {"missing bin",
          [](DiscImageFixture& d) {
+             d.write("lost", {{30}});
              d.writeText("lost.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n"
                                      "    INDEX 01 00:00:00\n");
              return d.path("lost.cue");
          },
-         "cannot be read"},
+         "gone.bin cannot be found"},
+        {"bin not named like the cue sheet",
+         [](DiscImageFixture& d) {
+             d.write("data", {{30}});
+             d.writeText("sheet.cue", "FILE \"data.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                      "    INDEX 01 00:00:00\n");
+             return d.path("sheet.cue");
+         },
+         "must be named sheet.bin"},
+        {"one data file per track",
+         [](DiscImageFixture& d) {
+             d.write("one", {{30}});
+             d.write("two", {{30}});
+             d.writeText("one.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                    "    INDEX 01 00:00:00\nFILE \"two.bin\" BINARY\n"
+                                    "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
+             return d.path("one.cue");
+         },
+         "more than one data file"},
+        {"pipe as data file",
+         [](DiscImageFixture& d) {
+             d.writeText("pipe.cue", "FILE \"pipe.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                     "    INDEX 01 00:00:00\n");
+             ::mkfifo(d.path("pipe.bin").c_str(), 0600);
+             return d.path("pipe.cue");
+         },
+         "cannot be found"},
         {"bin cut before the last track",
          [](DiscImageFixture& d) {
              const std::string cue = d.write("cut", {{30}, {30}});
