@@ -77,31 +77,56 @@ TEST(CdPlayerPanel, EachButtonRunsItsOwnHandler)
         EXPECT_EQ(p.asked(command), 1) << command;
     }
 
+    // Pause acts only on a playing disc.
+    {
+        Pane p;
+        p.controls.Timer2->start();
+        QTRY_VERIFY(p.controls.play->isEnabled());
+        p.controls.Timer2->stop();
+        QTest::mouseClick(p.controls.play, Qt::LeftButton);
+        p.drive.commands.clear();
+        QTest::mouseClick(p.controls.pause, Qt::LeftButton);
+        EXPECT_EQ(p.asked("pause cd"), 1);
+    }
+
     Pane p;
     p.dialogs.answers.push_back(QStringLiteral("8"));
     QTest::mouseClick(p.controls.Command4, Qt::LeftButton);
     EXPECT_EQ(p.cd.lngFfSeconds, 8);
 }
 
-TEST(CdPlayerPanel, TicksWaitWhileAButtonsFailureBoxIsOpen)
+// A failure box runs a nested event loop, in which Timer2 keeps falling due;
+// no update may run until the box has closed, whether a button or the update
+// itself opened it.
+TEST(CdPlayerPanel, TicksWaitWhileAFailureBoxIsOpen)
 {
-    Pane p;
-    p.controls.Timer2->start();
-    QTRY_VERIFY(p.controls.play->isEnabled());
-    p.drive.failing.insert("stop cd wait");
-    long ticksDuringBox = -1;
-    p.dialogs.onMessage = [&] {
-        // A modal box runs a nested event loop, in which the timer keeps falling due.
-        const long before = p.asked("status cd media present");
-        QTest::qWait(100);
-        ticksDuringBox = p.asked("status cd media present") - before;
+    struct BoxCase
+    {
+        const char* name;
+        const char* failing;
+        QPushButton* MainControls::*press; // null: the tick that reads the disc opens the box
     };
-    QTest::mouseClick(p.controls.stopbtn, Qt::LeftButton);
-    EXPECT_EQ(ticksDuringBox, 0);
-    EXPECT_EQ(p.dialogs.messages.size(), 1u);
-    // Once the box has closed, the update runs again at each tick.
-    const long after = p.asked("status cd media present");
-    QTRY_VERIFY(p.asked("status cd media present") > after);
+    for (const BoxCase& c : {BoxCase{"stop button", "stop cd wait", &MainControls::stopbtn},
+                             BoxCase{"disc read", "seek cd to 1", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        Pane p;
+        p.drive.failing.insert(c.failing);
+        long ticksDuringBox = -1;
+        p.dialogs.onMessage = [&] {
+            const long before = p.asked("status cd media present");
+            QTest::qWait(100);
+            ticksDuringBox = p.asked("status cd media present") - before;
+        };
+        p.controls.Timer2->start();
+        QTRY_VERIFY(p.controls.play->isEnabled());
+        if (c.press)
+            QTest::mouseClick(p.controls.*c.press, Qt::LeftButton);
+        EXPECT_EQ(ticksDuringBox, 0);
+        EXPECT_EQ(p.dialogs.messages.size(), 1u);
+        // Once the box has closed, the update runs again at each tick.
+        const long after = p.asked("status cd media present");
+        QTRY_VERIFY(p.asked("status cd media present") > after);
+    }
 }
 
 TEST(CdPlayerPanel, TheMainWindowPollsTheDriveOnceStarted)

@@ -8,7 +8,7 @@
 
 // A CD drive holding an audio disc of the given track lengths, laid out one
 // track after the other from sector 0. Its sectors hold silence. The door
-// opens and closes on command or, through doorOpen, by hand.
+// opens and closes on command or, through `open`, by hand.
 class MemoryCdDrive : public CdDrive
 {
 public:
