@@ -1,10 +1,8 @@
 #include "platform/ToneBeeper.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
+#include "media/PrivateSoundServer.h"
+
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,38 +13,33 @@ namespace {
 
 constexpr int Rate = 44100;
 
-// A private sound server with a null sink, on a socket in a temporary
-// folder, and a recorder on that sink's monitor. Both are this test's own
-// processes and end with it.
-class PrivateSoundServer
+// A recorder of the private server's null sink, and a stream of silence
+// that keeps the sink running, since an idle sink gives its monitor nothing
+// to record. Both are this test's own processes and end with it.
+class SinkRecorder
 {
 public:
-    PrivateSoundServer()
+    explicit SinkRecorder(const std::string& server)
     {
-        const QString path = m_dir.path();
-        m_socket = path + QStringLiteral("/native");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"PULSE_RUNTIME_PATH", "HOME", "XDG_RUNTIME_DIR"})
-            env.insert(QString::fromLatin1(name), path);
-        m_server.setProcessEnvironment(env);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start(QStringLiteral("pulseaudio"),
-                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                        QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=-1"),
-                        QStringLiteral("--disable-shm=yes"),
-                        QStringLiteral("--load=module-native-protocol-unix socket=%1 "
-                                       "auth-anonymous=1")
-                            .arg(m_socket),
-                        QStringLiteral("--load=module-null-sink sink_name=quillbay_test")});
-        QDeadlineTimer deadline(15000);
-        while (!QFile::exists(m_socket) && !deadline.hasExpired())
-            QThread::msleep(20);
+        env.insert(QStringLiteral("PULSE_SERVER"), QString::fromStdString(server));
+        const QStringList stream{QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                 QStringLiteral("--channels=1"),
+                                 QStringLiteral("--rate=%1").arg(Rate),
+                                 QStringLiteral("--latency-msec=20")};
+        m_silence.setProcessEnvironment(env);
+        m_silence.setStandardInputFile(QStringLiteral("/dev/zero"));
+        m_silence.start(QStringLiteral("pacat"), stream);
+        m_silence.waitForStarted(5000);
+        m_recorder.setProcessEnvironment(env);
+        m_recorder.start(QStringLiteral("parec"),
+                         QStringList{QStringLiteral("--device=qbnull.monitor")} + stream);
+        m_recorder.waitForStarted(5000);
     }
 
-    ~PrivateSoundServer()
+    ~SinkRecorder()
     {
-        for (QProcess* process : {&m_recorder, &m_silence, &m_server}) {
+        for (QProcess* process : {&m_recorder, &m_silence}) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             process->terminate();
@@ -55,31 +48,6 @@ public:
                 process->waitForFinished(5000);
             }
         }
-    }
-
-    bool running() const { return QFile::exists(m_socket); }
-    QString address() const { return QStringLiteral("unix:") + m_socket; }
-
-    // Records the sink from now on. A stream of silence keeps the sink
-    // running, since an idle sink gives its monitor nothing to record.
-    void startRecording()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), address());
-        m_silence.setProcessEnvironment(env);
-        m_silence.setStandardInputFile(QStringLiteral("/dev/zero"));
-        m_silence.start(QStringLiteral("pacat"),
-                        {QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                         QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(Rate),
-                         QStringLiteral("--latency-msec=20")});
-        m_silence.waitForStarted(5000);
-        m_recorder.setProcessEnvironment(env);
-        m_recorder.start(QStringLiteral("parec"),
-                         {QStringLiteral("--device=quillbay_test.monitor"),
-                          QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                          QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--raw"),
-                          QStringLiteral("--latency-msec=20")});
-        m_recorder.waitForStarted(5000);
     }
 
     // The next samples recorded, as many as the given seconds hold (fewer
@@ -97,9 +65,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_socket;
-    QProcess m_server;
     QProcess m_silence;
     QProcess m_recorder;
 };
@@ -132,10 +97,10 @@ std::vector<Pip> pipsIn(const std::vector<std::int16_t>& samples)
 
 TEST(ToneBeeper, ABurstOfRequestsSoundsAsAboutASecondOfPips)
 {
-    PrivateSoundServer sound;
-    ASSERT_TRUE(sound.running()) << "pulseaudio did not start";
-    qputenv("PULSE_SERVER", sound.address().toUtf8());
-    sound.startRecording();
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.running()) << "pulseaudio did not start";
+    qputenv("PULSE_SERVER", QByteArray::fromStdString(server.address()));
+    SinkRecorder sound(server.address());
     ASSERT_FALSE(sound.record(0.2).empty()) << "nothing recorded";
 
     std::vector<std::int16_t> samples;
