@@ -83,9 +83,15 @@ void FileSearch::search()
 
     m_walkRunning = true;
     m_walk.skippedFolders = 0;
-    dirList.keepReadFolders(true);
     try {
-        m_walk.WalkFolder(dirList.path(), std::string());
+        // The start folder is read again: the window may have shown it for a
+        // long time, and the search must see the files that are there now.
+        if (dirList.setPath(dirList.path()) != 0) {
+            m_walk.skippedFolders = 1;
+        } else {
+            dirList.keepReadFolders(true);
+            m_walk.WalkFolder(dirList.path(), std::string());
+        }
     } catch (const std::exception& failure) {
         m_dialogs.message(QString::fromLocal8Bit(failure.what()), Title);
         if (hooks.endProgram)

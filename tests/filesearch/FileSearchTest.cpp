@@ -120,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Sub/x.txt", "Sub/up -> ..", "Sub/self -> .", "side -> Sub"},
                   "*",
                   {"Sub/x.txt"}},
-        OrderCase{"empty_pattern", {"README", "a.b"}, "", {"a.b", "README"}}),
+        OrderCase{"empty_pattern", {"README", "a.b"}, "", {"a.b", "README"}},
+        // Names are the file system's bytes, whatever they hold.
+        OrderCase{"newline_and_invalid_utf8",
+                  {"new\nline.txt", "bad\xff.txt", "Sub\x01/x.txt"},
+                  "*.txt",
+                  {"Sub\x01/x.txt", "bad\xff.txt", "new\nline.txt"}}),
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
@@ -155,11 +160,39 @@ TEST(WalkCountTest, EachFolderIsReadOncePerSearch)
 {
     TempTree tree{"a/b/c/f", "a/b/d/f", "a/e/f", "g/f", "h/", "f"};
     Searcher s(tree);
+    s.reader.reads.clear();
     s.run(QStringLiteral("*"));
     EXPECT_EQ(found(s.search).size(), 5u);
     EXPECT_EQ(s.reader.reads.size(), 8u);
     for (const auto& [folder, reads] : s.reader.reads)
         EXPECT_EQ(reads, 1) << folder;
+}
+
+TEST(WalkCountTest, FindsWhatWasAddedToTheStartFolderAfterItWasShown)
+{
+    TempTree tree{"old.txt"};
+    Searcher s(tree);
+    tree.add("new.txt");
+    tree.add("Sub/inner.txt");
+    s.run(QStringLiteral("*.txt"));
+    EXPECT_THAT(found(s.search),
+                ElementsAreArray(tree.paths({"Sub/inner.txt", "new.txt", "old.txt"})));
+}
+
+TEST(FailureTest, AStartFolderRemovedBeforeTheSearchIsSaidAndFindsNothing)
+{
+    TempTree tree{"gone/a.txt"};
+    Searcher s(tree);
+    ASSERT_EQ(s.search.dirList.setPath(tree.path("gone")), 0);
+    std::filesystem::remove_all(tree.path("gone"));
+    s.run(QStringLiteral("*.txt"));
+
+    EXPECT_TRUE(found(s.search).empty());
+    EXPECT_EQ(s.search.face(), Face::Results);
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "1 folder could not be read and was left out of the search.");
+    EXPECT_TRUE(s.endedWith.empty());
 }
 
 TEST(WalkCancelTest, StopsAtTheNextFolderKeepingWhatWasFound)
