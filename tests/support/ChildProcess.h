@@ -21,21 +21,23 @@ public:
 
     // Starts argv[0] from PATH with the current environment, its output
     // discarded. Descriptors without close-on-exec stay open in it.
-    bool start(const std::vector<std::string>& argv)
+    bool start(const std::vector<std::string>& argv) { return spawn(argv, environ); }
+
+    // The same with the given environment ("NAME=value" entries) instead.
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env)
     {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            m_pid = -1;
-        return m_pid > 0;
+        std::vector<char*> entries = pointers(env);
+        return spawn(argv, entries.data());
+    }
+
+    // Whether a started program has ended on its own (it is then reaped).
+    bool exited()
+    {
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return false;
+        m_pid = -1;
+        return true;
     }
 
     // Runs the program to its end; its exit status, or -1.
@@ -62,5 +64,28 @@ public:
     pid_t pid() const { return m_pid; }
 
 private:
+    static std::vector<char*> pointers(const std::vector<std::string>& texts)
+    {
+        std::vector<char*> result;
+        for (const std::string& t : texts)
+            result.push_back(const_cast<char*>(t.c_str()));
+        result.push_back(nullptr);
+        return result;
+    }
+
+    bool spawn(const std::vector<std::string>& argv, char** env)
+    {
+        std::vector<char*> args = pointers(argv);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), env);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            m_pid = -1;
+        return m_pid > 0;
+    }
+
     pid_t m_pid = -1;
 };

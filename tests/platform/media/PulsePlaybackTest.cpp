@@ -1,7 +1,8 @@
+#include "AskService.h"
 #include "PrivateSoundServer.h"
+#include "ScopedVariable.h"
 #include "platform/media/SystemMediaService.h"
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,22 +11,6 @@
 #include <pulse/simple.h>
 
 namespace {
-
-// Environment variables set for one test and removed afterwards.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { ::unsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-};
 
 // A disc made by the project's image tool: track 1 a 400 Hz tone, track 2
 // a 500 Hz tone, track 3 a 700 Hz tone.
@@ -56,14 +41,6 @@ private:
     std::string m_dir;
 };
 
-std::string ask(MediaService& service, const std::string& command)
-{
-    std::array<char, 30> reply{};
-    const std::uint32_t code = service.sendString(command, reply.data(), reply.size());
-    EXPECT_EQ(code, 0u) << command << ": " << service.errorString(code);
-    return reply.data();
-}
-
 // Seconds into the track, from a tmsf position reply.
 double secondsIn(const std::string& position)
 {
@@ -89,15 +66,24 @@ double toneFrequency(const std::vector<std::int16_t>& left, int& loudSamples)
     return loudSamples > 0 ? crossings / 2.0 * 44100.0 / loudSamples : 0.0;
 }
 
-TEST(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
+// The tone disc played through a sound server of the test's own.
+class PulsePlayback : public testing::Test
 {
-    PrivateSoundServer server;
-    ASSERT_TRUE(server.running()) << "pulseaudio could not be started";
-    ToneDisc disc;
-    ASSERT_TRUE(disc.made);
-    const ScopedVariable pulse("PULSE_SERVER", server.address());
-    const ScopedVariable cd("QUILLBAY_CD", disc.cue);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << "pulseaudio could not be started";
+        ASSERT_TRUE(disc.made);
+    }
 
+    PrivateSoundServer server;
+    ToneDisc disc;
+    const ScopedVariable pulse{"PULSE_SERVER", server.address()};
+    const ScopedVariable cd{"QUILLBAY_CD", disc.cue};
+};
+
+TEST_F(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
+{
     int error = 0;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
     pa_simple* recorder = pa_simple_new(nullptr, "test", PA_STREAM_RECORD, "qbnull.monitor",
@@ -155,15 +141,8 @@ TEST(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
     pa_simple_free(recorder);
 }
 
-TEST(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
+TEST_F(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
 {
-    PrivateSoundServer server;
-    ASSERT_TRUE(server.running()) << "pulseaudio could not be started";
-    ToneDisc disc;
-    ASSERT_TRUE(disc.made);
-    const ScopedVariable pulse("PULSE_SERVER", server.address());
-    const ScopedVariable cd("QUILLBAY_CD", disc.cue);
-
     const auto service = createSystemMediaService();
     ask(*service, "open cdaudio alias cd wait shareable");
     ask(*service, "set cd time format tmsf wait");
@@ -172,7 +151,7 @@ TEST(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
     EXPECT_EQ(ask(*service, "status cd position"), "03:00:02:00");
 }
 
-TEST(PulsePlayback, WithoutASoundServerPlayFailsAndTheRestWorks)
+TEST(PulsePlaybackWithoutServer, PlayFailsAndTheRestWorks)
 {
     ToneDisc disc;
     ASSERT_TRUE(disc.made);

@@ -1,41 +1,18 @@
 #include "platform/media/SystemMediaService.h"
 
+#include "AskService.h"
 #include "DiscImageFixture.h"
+#include "ScopedVariable.h"
 #include "platform/media/MciError.h"
 
-#include <array>
-#include <gtest/gtest.h>
-
 namespace {
-
-// QUILLBAY_CD set for the lifetime of one test; the service reads it when
-// the device is opened.
-class ScopedDiscVariable
-{
-public:
-    explicit ScopedDiscVariable(const std::string& value)
-    {
-        ::setenv("QUILLBAY_CD", value.c_str(), 1);
-    }
-    ~ScopedDiscVariable() { ::unsetenv("QUILLBAY_CD"); }
-    ScopedDiscVariable(const ScopedDiscVariable&) = delete;
-    ScopedDiscVariable& operator=(const ScopedDiscVariable&) = delete;
-};
-
-std::string ask(MediaService& service, const std::string& command)
-{
-    std::array<char, 30> reply{};
-    const std::uint32_t code = service.sendString(command, reply.data(), reply.size());
-    EXPECT_EQ(code, 0u) << command << ": " << service.errorString(code);
-    return reply.data();
-}
 
 // The program's own start-up and status questions against an image named by
 // QUILLBAY_CD.
 TEST(SystemMediaService, OpensTheImageNamedInTheEnvironment)
 {
     DiscImageFixture disc;
-    const ScopedDiscVariable variable(disc.write("disc", {{75 * 4}, {75 * 61 + 10}}));
+    const ScopedVariable variable("QUILLBAY_CD", disc.write("disc", {{75 * 4}, {75 * 61 + 10}}));
     const auto service = createSystemMediaService();
 
     ask(*service, "close all");
@@ -56,7 +33,7 @@ TEST(SystemMediaService, UnusableDiscNamesFailTheOpenWithAMessage)
     disc.writeText("junk.cue", "this is not a cue sheet\n");
     disc.writeText("disc.bin", std::string(2352, '\0'));
     for (const std::string name : {"junk.cue", "missing.cue", "disc.bin", "nothing-here"}) {
-        const ScopedDiscVariable variable(disc.path(name));
+        const ScopedVariable variable("QUILLBAY_CD", disc.path(name));
         const auto service = createSystemMediaService();
         const std::uint32_t code =
             service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
