@@ -3,9 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-// A secondary window that exists at most once: showing it creates it when
-// it is not open and otherwise brings the open one to the front. Once the
-// window discards itself, the next showing creates it afresh.
 // Brings a window that may be hidden or minimized up again, in front.
 inline void bringToFront(QWidget* window)
 {
@@ -15,6 +12,9 @@ inline void bringToFront(QWidget* window)
     window->activateWindow();
 }
 
+// A secondary window that exists at most once: showing it creates it when
+// it is not open and otherwise brings the open one to the front. Once the
+// window discards itself, the next showing creates it afresh.
 template <typename Window> class SingleWindow
 {
 public:

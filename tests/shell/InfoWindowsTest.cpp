@@ -1,5 +1,4 @@
-#include "FakePlatform.h"
-#include "app/frmmain.h"
+#include "ShownMainWindow.h"
 #include "platform/Twips.h"
 #include "shell/frmabout.h"
 #include "shell/frmhelp.h"
@@ -23,12 +22,6 @@ template <typename Window> QList<Window*> openWindows()
         if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
             found << window;
     return found;
-}
-
-// Lets windows closed with WA_DeleteOnClose go, as the event loop would.
-void discardClosedWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void clickExit(QWidget* window)
@@ -115,17 +108,8 @@ TEST(InfoWindows, CaptionsPlacesAndLook)
     EXPECT_EQ(help.palette().color(QPalette::Window), QColor(0, 0, 128));
 }
 
-struct MenuWindows : ::testing::Test
+struct MenuWindows : ShownMainWindow
 {
-    FakePlatform fakes;
-    Platform platform = fakes.platform();
-    frmmain window{platform};
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(window.load());
-        window.show();
-    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -183,10 +167,13 @@ TEST_F(MenuWindows, ShownAgainAfterClosingTheWindowIsCreatedAfresh)
         const QPoint designed = first->pos();
         first->move(designed + QPoint(40, 30));
 
-        // Shown again while open: the same window, where the user put it.
+        // Shown again while open, even minimized: the same window, where the
+        // user put it, brought back up.
+        first->setWindowState(Qt::WindowMinimized);
         item->trigger();
         EXPECT_EQ(window.findChildren<InfoWindow*>().size(), 1);
         EXPECT_EQ(first->pos(), designed + QPoint(40, 30));
+        EXPECT_FALSE(first->isMinimized());
 
         // Closed by the title bar, then shown: a new window at its designed
         // place.

@@ -1,5 +1,4 @@
-#include "FakePlatform.h"
-#include "app/frmmain.h"
+#include "ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,17 +9,8 @@
 
 namespace {
 
-struct NoteBoxes : ::testing::Test
+struct NoteBoxes : ShownMainWindow
 {
-    FakePlatform fakes;
-    Platform platform = fakes.platform();
-    frmmain window{platform};
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(window.load());
-        window.show();
-    }
     QLineEdit* box(int i) const { return window.controls().noteBoxes[i]; }
 };
 
@@ -80,7 +70,7 @@ TEST_F(NoteBoxes, TextStaysThroughEveryWindowCommand)
              for (QWidget* w : QApplication::topLevelWidgets())
                  if (w != &window && w->isVisible())
                      w->close();
-             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             discardClosedWindows();
          }},
     };
     for (int i = 0; i < 5; ++i)
