@@ -20,15 +20,15 @@ template <typename Window> class SingleWindow
 public:
     explicit SingleWindow(QWidget* owner) : m_owner(owner) {}
 
-    Window& show()
+    void show()
     {
-        if (!m_window)
+        // A window that has closed is only discarded when the event loop
+        // runs again; until then it is gone for the user, so a new one is
+        // made rather than showing the one about to be deleted.
+        if (!m_window || !m_window->isVisible())
             m_window = new Window(m_owner);
         bringToFront(m_window);
-        return *m_window;
     }
-
-    Window* window() const { return m_window; }
 
 private:
     QWidget* m_owner;

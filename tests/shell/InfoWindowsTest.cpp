@@ -190,6 +190,27 @@ TEST_F(MenuWindows, ShownAgainAfterClosingTheWindowIsCreatedAfresh)
     }
 }
 
+TEST_F(MenuWindows, ChosenRightAfterExitTheWindowComesBack)
+{
+    // The closed window is discarded only once the event loop runs again;
+    // a menu choice that arrives before then must not be lost with it.
+    for (auto* item : {window.controls().about, window.controls().help}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        item->trigger();
+        QWidget* closing = window.findChildren<InfoWindow*>().value(0);
+        ASSERT_NE(closing, nullptr);
+        QTest::mouseClick(closing->findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        item->trigger();
+        discardClosedWindows();
+        const auto open = window.findChildren<InfoWindow*>();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open[0]->isVisible());
+        open[0]->close();
+        discardClosedWindows();
+    }
+}
+
 TEST_F(MenuWindows, EscapeClosesTheWindowLikeExit)
 {
     window.controls().help->trigger();
