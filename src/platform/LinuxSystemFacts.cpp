@@ -78,39 +78,47 @@ QString LinuxSystemFacts::file(const QString& path) const
     return m_fileRoot + path;
 }
 
-std::vector<LinuxSystemFacts::Mount> LinuxSystemFacts::drives() const
+// Asking for each drive's type reads the mount table once per drive, and
+// the table can hold thousands of mounts (container hosts): it is parsed
+// again only when its text has changed since the last call.
+const LinuxSystemFacts::DriveTable& LinuxSystemFacts::driveTable() const
 {
     std::optional<QByteArray> table = readFile(file(QStringLiteral("/proc/self/mounts")));
     if (!table)
         table = readFile(file(QStringLiteral("/proc/mounts")));
-    std::vector<Mount> result;
-    if (!table)
-        return result;
-    for (const MountEntry& entry : parseMountTable(*table)) {
+    const QByteArray text = table.value_or(QByteArray());
+    if (m_driveTable.parsed && m_driveTable.source == text)
+        return m_driveTable;
+
+    DriveTable result;
+    result.parsed = true;
+    result.source = text;
+    for (const MountEntry& entry : parseMountTable(text)) {
         if (!isDrive(entry))
             continue;
         Mount mount{entry.device, normalMountPoint(entry.mountPoint), entry.type};
         // A later mount on the same point hides the earlier one.
-        auto same = std::find_if(result.begin(), result.end(),
-                                 [&](const Mount& m) { return m.mountPoint == mount.mountPoint; });
-        if (same == result.end())
-            result.push_back(mount);
-        else
-            *same = mount;
+        const auto at = result.position.constFind(mount.mountPoint);
+        if (at != result.position.constEnd()) {
+            result.drives[*at] = std::move(mount);
+        } else {
+            result.position.insert(mount.mountPoint, result.drives.size());
+            result.drives.push_back(std::move(mount));
+        }
     }
-    return result;
+    m_driveTable = std::move(result);
+    return m_driveTable;
 }
 
 std::optional<LinuxSystemFacts::Mount> LinuxSystemFacts::driveAt(const QString& root) const
 {
     if (!root.startsWith(u'/'))
         return std::nullopt;
-    const QString point = normalMountPoint(root);
-    for (const Mount& mount : drives()) {
-        if (mount.mountPoint == point)
-            return mount;
-    }
-    return std::nullopt;
+    const DriveTable& table = driveTable();
+    const auto at = table.position.constFind(normalMountPoint(root));
+    if (at == table.position.constEnd())
+        return std::nullopt;
+    return table.drives[*at];
 }
 
 // The kernel's name of a device node ("sda1"), following links such as
@@ -164,7 +172,7 @@ std::optional<QString> LinuxSystemFacts::diskLinkName(const QString& folder,
 QStringList LinuxSystemFacts::driveRoots() const
 {
     QStringList roots;
-    for (const Mount& mount : drives())
+    for (const Mount& mount : driveTable().drives)
         roots.append(mount.mountPoint);
     return roots;
 }

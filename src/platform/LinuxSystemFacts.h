@@ -2,6 +2,8 @@
 
 #include "platform/SystemFacts.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <vector>
 
 // System facts of a Linux machine, read from /proc, /sys, /dev/disk and /etc
@@ -39,8 +41,18 @@ private:
         QString type;
     };
 
+    // The drives of the mount table, in its order, and where each mount
+    // point stands among them.
+    struct DriveTable
+    {
+        bool parsed = false;
+        QByteArray source; // the mount table's text they were read from
+        std::vector<Mount> drives;
+        QHash<QString, std::size_t> position;
+    };
+
     QString file(const QString& path) const;
-    std::vector<Mount> drives() const;
+    const DriveTable& driveTable() const;
     std::optional<Mount> driveAt(const QString& root) const;
     QString canonicalDevice(const QString& device) const;
     bool removable(const QString& deviceName) const;
@@ -48,4 +60,5 @@ private:
     std::optional<QString> diskLinkName(const QString& folder, const QString& device) const;
 
     QString m_fileRoot;
+    mutable DriveTable m_driveTable;
 };

@@ -123,6 +123,27 @@ TEST(LinuxSystemFacts, DrivesAreTheMountedFileSystemsByType)
     EXPECT_EQ(driveCounts(system), (std::array<int, 5>{1, 2, 1, 2, 1}));
 }
 
+// The facts live as long as the program: a drive mounted or unmounted while
+// it runs must show the next time the drives are counted.
+TEST(LinuxSystemFacts, DrivesFollowTheMountTableAsItChanges)
+{
+    FileTree tree;
+    tree.write("/proc/self/mounts", "/dev/vda / ext4 rw 0 0\n");
+    const LinuxSystemFacts facts(tree.root());
+    const System system(facts);
+    EXPECT_EQ(driveCounts(system), (std::array<int, 5>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(system.DriveType("/mnt/nfs"), "");
+
+    tree.write("/proc/self/mounts", "/dev/vda / ext4 rw 0 0\n"
+                                    "server:/export /mnt/nfs nfs4 rw 0 0\n");
+    EXPECT_EQ(system.DriveType("/mnt/nfs"), "Network drive");
+    EXPECT_EQ(driveCounts(system), (std::array<int, 5>{0, 1, 0, 0, 1}));
+
+    tree.write("/proc/self/mounts", "");
+    EXPECT_EQ(system.DriveType("/"), "");
+    EXPECT_TRUE(facts.driveRoots().isEmpty());
+}
+
 TEST(LinuxSystemFacts, SerialNumbersAndLabelsComeFromTheDiskLinks)
 {
     FileTree tree;
