@@ -1,5 +1,6 @@
 #include "filesearch/FileSearch.h"
 
+#include "filesearch/ShownText.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 namespace {
 
 const QString Title = QStringLiteral("Quillbay");
-
-QString decoded(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 } // namespace
 
@@ -175,7 +171,7 @@ void FileSearch::setFolderOrSay(const std::string& path)
     }
     dirList.highlight(dirList.currentRow());
     m_dialogs.message(QStringLiteral("The folder \"%1\" cannot be opened: %2.")
-                          .arg(decoded(path), QString::fromLocal8Bit(std::strerror(error))),
+                          .arg(shownText(path), QString::fromLocal8Bit(std::strerror(error))),
                       Title);
 }
 

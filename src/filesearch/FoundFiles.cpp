@@ -1,6 +1,6 @@
 #include "filesearch/FoundFiles.h"
 
-#include <QFile>
+#include "filesearch/ShownText.h"
 
 bool FoundFiles::add(const std::string& prefix, std::string_view name)
 {
@@ -33,8 +33,7 @@ std::string FoundFiles::path(std::size_t index) const
 
 QString FoundFiles::text(std::size_t index) const
 {
-    const std::string bytes = path(index);
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return shownText(path(index));
 }
 
 std::size_t FoundFiles::bytesHeld() const

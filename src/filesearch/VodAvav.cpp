@@ -2,11 +2,11 @@
 
 #include "filesearch/FoundFilesModel.h"
 #include "filesearch/ListAdapter.h"
+#include "filesearch/ShownText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -14,15 +14,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
-
-namespace {
-
-QString decoded(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-} // namespace
 
 VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
                  std::size_t capacity)
@@ -37,13 +28,13 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string
                             const bool chain = row < folders.chainLength();
                             switch (role) {
                             case Qt::DisplayRole:
-                                return decoded(folders.rowName(row));
+                                return shownText(folders.rowName(row));
                             case Qt::DecorationRole:
                                 return chain ? openFolder : closedFolder;
                             case FolderDepthRole:
                                 return chain ? row : folders.chainLength();
                             case Qt::AccessibleDescriptionRole:
-                                return decoded(folders.rowPath(row));
+                                return shownText(folders.rowPath(row));
                             default:
                                 return {};
                             }
@@ -53,7 +44,7 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string
     m_files = new ListAdapter([&files] { return files.count(); },
                               [&files](int row, int role) -> QVariant {
                                   if (role == Qt::DisplayRole)
-                                      return decoded(files.name(row));
+                                      return shownText(files.name(row));
                                   return {};
                               },
                               this);
@@ -202,7 +193,7 @@ void VodAvav::showLists()
     m_c.dirList->scrollTo(highlighted);
     m_c.drvList->clear();
     for (int i = 0; i < m_search.drvList.count(); ++i)
-        m_c.drvList->addItem(decoded(m_search.drvList.drive(i)));
+        m_c.drvList->addItem(shownText(m_search.drvList.drive(i)));
     m_c.drvList->setCurrentIndex(m_search.drvList.index());
     m_showing = false;
 }

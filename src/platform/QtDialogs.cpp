@@ -21,6 +21,9 @@ void QtDialogs::message(const QString& text, const QString& title, Icon icon)
     QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, title,
                     text, QMessageBox::Ok, owner(m_parent));
     box.setObjectName(QStringLiteral("messageBox"));
+    // Messages quote names from outside (folders, device replies): a name
+    // that looks like markup must show as it is.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "filesearch/DriveList.h"
 #include "filesearch/FileList.h"
 #include "filesearch/FolderList.h"
+#include "filesearch/ShownText.h"
 #include "platform/PosixFolderReader.h"
 
 #include <algorithm>
@@ -150,6 +151,15 @@ TEST(FileListTest, FollowsFolderAndPatternLeavingHiddenFilesOut)
     ASSERT_EQ(folders.setPath(tree.path("two")), 0);
     EXPECT_EQ(files.folder(), tree.path("two"));
     EXPECT_THAT(fileNames(files), ElementsAre("z.txt"));
+}
+
+TEST(ShownTextTest, ControlCharactersAndInvalidBytesStayVisibleOnOneLine)
+{
+    const QString replacement(QChar::ReplacementCharacter);
+    EXPECT_EQ(shownText("/tmp/Grüße.txt"), QString::fromUtf8("/tmp/Grüße.txt"));
+    EXPECT_EQ(shownText("new\nline\t.txt"), "new" + replacement + "line" + replacement + ".txt");
+    EXPECT_EQ(shownText("bell\x07\x7f"), "bell" + replacement + replacement);
+    EXPECT_EQ(shownText("bad\xff.txt"), "bad" + replacement + ".txt");
 }
 
 TEST(DriveListTest, RootFirstThenMountPathsByNameAndEachFolderOnItsDeepestDrive)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -57,6 +58,24 @@ TEST(QtDialogs, BoxesBelongToTheWindowOnlyWhileItIsSeen)
         EXPECT_TRUE(shown.visible);
         EXPECT_EQ(shown.parent, expectedParent);
     }
+}
+
+TEST(QtDialogs, MessagesShowMarkupAsPlainText)
+{
+    QtDialogs dialogs;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        text = box->text();
+        box->reject();
+    });
+    const QString folder = QStringLiteral("The folder \"<b>x</b>\" cannot be opened.");
+    dialogs.message(folder, QStringLiteral("Quillbay"), Dialogs::Icon::None);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, folder);
 }
 
 } // namespace
