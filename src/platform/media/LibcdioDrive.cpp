@@ -118,17 +118,31 @@ bool checkNamedDataFile(const std::string& cue, std::string& error)
                 "file can be played";
         return false;
     }
-    const fs::path file = fs::path(cue).parent_path() / named.front();
-    if (!fs::is_regular_file(file, failed)) {
-        error = "its data file " + file.string() + " cannot be found";
-        return false;
-    }
     char* readByLibcdio = cdio_is_cuefile(cue.c_str());
-    const std::string expected = readByLibcdio ? readByLibcdio : "";
+    const fs::path expected = readByLibcdio ? readByLibcdio : "";
     cdio_free(readByLibcdio);
-    if (!expected.empty() && !fs::equivalent(file, expected, failed)) {
-        error = "its data file " + named.front() + " must be named " +
-                fs::path(expected).filename().string() + ", like the cue sheet, to be read";
+    const fs::path file = fs::path(cue).parent_path() / named.front();
+    if (fs::exists(file, failed)) {
+        if (!fs::is_regular_file(file, failed)) {
+            error = "its data file " + file.string() + " is not a plain file";
+            return false;
+        }
+        if (!expected.empty() && !fs::equivalent(file, expected, failed)) {
+            error = "it names the data file " + named.front() + ", but only " + expected.string() +
+                    ", named like the cue sheet, can be read";
+            return false;
+        }
+        return true;
+    }
+    // A sheet written on another machine may name its data by a path that
+    // is not here (even a Windows one); the data file beside it by that
+    // name is the one meant.
+    const std::string& name = named.front();
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (expected.empty() || base != expected.filename().string() ||
+        !fs::is_regular_file(expected, failed)) {
+        error = "its data file " + file.string() + " cannot be found";
         return false;
     }
     return true;

@@ -90,6 +90,9 @@ TEST(LibcdioDrive, CueSheetsNamingTheirBinInOtherWaysOpen)
         "FILE \"" + disc.path("my disc.bin") +
             "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
             "  TRACK 02 AUDIO\n    INDEX 01 00:00:30\n",
+        // A path from the machine the sheet was written on.
+        "FILE \"C:\\Music\\my disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:00:30\n",
     };
     for (const std::string& sheet : sheets) {
         disc.writeText("my disc.cue", sheet);
@@ -129,7 +132,7 @@ TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
                                       "    INDEX 01 00:00:00\n");
              return d.path("sheet.cue");
          },
-         "must be named sheet.bin"},
+         "sheet.bin, named like the cue sheet"},
         {"one data file per track",
          [](DiscImageFixture& d) {
              d.write("one", {{30}});
@@ -147,7 +150,7 @@ TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
              ::mkfifo(d.path("pipe.bin").c_str(), 0600);
              return d.path("pipe.cue");
          },
-         "cannot be found"},
+         "pipe.bin is not a plain file"},
         {"bin cut before the last track",
          [](DiscImageFixture& d) {
              const std::string cue = d.write("cut", {{30}, {30}});
