@@ -79,7 +79,10 @@ def main(argv):
     count = len(args.lengths)
     if count > 99:
         parser.error("a CD holds at most 99 tracks")
-    tones = [float(t) for t in args.tones.split(",") if t.strip()] if args.tones else []
+    try:
+        tones = [float(t) for t in args.tones.split(",") if t.strip()]
+    except ValueError:
+        parser.error(f"--tones {args.tones}: not a list of frequencies in Hz")
     if len(tones) > count:
         parser.error("more tones than tracks")
     tones += [400.0 + 100.0 * n for n in range(len(tones), count)]
@@ -93,6 +96,9 @@ def main(argv):
     bin_path = os.path.splitext(cue_path)[0] + ".bin"
     lines = [f'FILE "{os.path.basename(bin_path)}" BINARY']
     start = 0
+    folder = os.path.dirname(os.path.abspath(cue_path))
+    if not os.path.isdir(folder):
+        parser.error(f"no such folder: {folder}")
     with open(bin_path, "wb") as out:
         for n, (sectors, tone) in enumerate(zip(args.lengths, tones), start=1):
             kind = "MODE1/2352" if n in args.data else "AUDIO"
