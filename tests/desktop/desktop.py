@@ -8,7 +8,8 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+import Xlib.error
+from Xlib import X, display as xdisplay, protocol
 
 
 def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
@@ -164,29 +165,6 @@ class Desktop:
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     # -- looking at windows ------------------------------------------------
-    def windows(self):
-        """Every window below the root, depth first."""
-        found = []
-
-        def walk(window):
-            for child in window.query_tree().children:
-                found.append(child)
-                walk(child)
-
-        walk(self.x.screen().root)
-        return found
-
-    def find_window(self, title):
-        for window in self.x.screen().root.query_tree().children:
-            try:
-                name = window.get_full_property(self.x.intern_atom("_NET_WM_NAME"), 0)
-                text = name.value.decode() if name else window.get_wm_name()
-            except Exception:
-                continue
-            if text == title:
-                return window
-        return None
-
     def is_mapped(self, window):
         if window is None:
             return False
@@ -200,8 +178,17 @@ class Desktop:
         icons = []
 
         def walk(window, depth):
-            for child in window.query_tree().children:
-                geometry = child.get_geometry()
+            # An icon window may go away between listing and looking at it
+            # (an icon docking again, or the program ending): skip it then.
+            try:
+                children = window.query_tree().children
+            except Xlib.error.XError:
+                return
+            for child in children:
+                try:
+                    geometry = child.get_geometry()
+                except Xlib.error.XError:
+                    continue
                 if depth > 0 and geometry.width > 1 and geometry.height > 1 \
                         and self.is_mapped(child):
                     icons.append(child)
@@ -232,7 +219,3 @@ class Desktop:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event)
         self.x.flush()
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", path], env={**os.environ, **self.env},
-                       check=True)

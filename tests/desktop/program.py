@@ -1,8 +1,5 @@
 """Starting Quillbay on a private desktop and finding its windows."""
 
-import os
-import subprocess
-
 from Xlib import X
 
 from desktop import wait_until
@@ -35,9 +32,10 @@ class Quillbay:
             try:
                 name = window.get_wm_name()
                 is_transient = window.get_wm_transient_for() is not None
+                width = window.get_geometry().width
             except Exception:
-                continue
-            if name == title and is_transient == transient and window.get_geometry().width > 1:
+                continue  # gone while we looked
+            if name == title and is_transient == transient and width > 1:
                 return window
         return None
 
