@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <gnu/libc-version.h>
 #include <limits>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -48,6 +50,20 @@ std::uint32_t processorType()
     if (machine == "x86_64")
         return 8664;
     return 0;
+}
+
+// A single file mounted over another (containers do it for /etc/hosts and
+// the like) is no drive. The type is taken from the attributes the kernel
+// already holds, so a network share that stopped answering does not block.
+bool isFileMount(const QString& point)
+{
+    struct statx info
+    {
+    };
+    if (statx(AT_FDCWD, QFile::encodeName(point).constData(),
+              AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &info) != 0)
+        return false;
+    return (info.stx_mask & STATX_TYPE) != 0 && !S_ISDIR(info.stx_mode);
 }
 
 std::uint32_t affinityMask(std::uint32_t count)
@@ -97,6 +113,8 @@ const LinuxSystemFacts::DriveTable& LinuxSystemFacts::driveTable() const
         if (!isDrive(entry))
             continue;
         Mount mount{entry.device, normalMountPoint(entry.mountPoint), entry.type};
+        if (isFileMount(file(mount.mountPoint)))
+            continue;
         // A later mount on the same point hides the earlier one.
         const auto at = result.position.constFind(mount.mountPoint);
         if (at != result.position.constEnd()) {

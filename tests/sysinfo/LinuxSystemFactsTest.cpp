@@ -41,7 +41,8 @@ private:
 };
 
 // A desktop machine: two disks with partitions, a USB stick, a CD, RAM
-// disks, an NFS share, and the kernel's own mounts that are no drives.
+// disks, an NFS share, and mounts that are no drives: the kernel's own and a
+// file mounted over a file.
 void buildMachine(FileTree& tree)
 {
     tree.write("/proc/self/mounts", "/dev/sda1 / ext4 rw 0 0\n"
@@ -56,10 +57,13 @@ void buildMachine(FileTree& tree)
                                     "systemd-1 /auto autofs rw 0 0\n"
                                     "gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0\n"
                                     "/dev/zram0 /var/cache ext4 rw 0 0\n"
+                                    "/dev/sda1 /etc/hosts ext4 rw 0 0\n"
                                     "a-broken-line\n"
                                     "/dev/sda3 /home ext4 rw 0 0\n");
     for (const char* node : {"/dev/sda1", "/dev/sda2", "/dev/sda3", "/dev/sdb1", "/dev/sr0"})
         tree.write(node, "");
+    // A single file mounted over another, as containers do.
+    tree.write("/etc/hosts", "127.0.0.1 localhost\n");
     tree.write("/sys/devices/pci0/block/sda/removable", "0\n");
     tree.write("/sys/devices/usb1/block/sdb/removable", "1\n");
     for (const char* part : {"sda/sda1", "sda/sda2", "sda/sda3"}) {
@@ -114,6 +118,7 @@ TEST(LinuxSystemFacts, DrivesAreTheMountedFileSystemsByType)
         {"/mnt/nfs", "Network drive"},
         {"/proc", ""},
         {"/dev/shm", ""},
+        {"/etc/hosts", ""},
         {"/home/alice", ""},
         {"relative", ""},
     };
