@@ -1,9 +1,10 @@
 #include "platform/X11ScreenOverlay.h"
 
+#include "platform/DevicePixels.h"
+
 #include <QGuiApplication>
 #include <QSurfaceFormat>
 #include <QWindow>
-#include <QtMath>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -146,9 +147,7 @@ bool drawOnOverlay(xcb_connection_t* c, const std::vector<QRect>& rectangles, co
                     Qt::WindowDoesNotAcceptFocus);
     // The series is in device pixels; the window is placed in Qt's
     // device-independent ones and then read back where it landed.
-    const double ratio = window.devicePixelRatio();
-    window.setGeometry(QRect(qFloor(area.left() / ratio), qFloor(area.top() / ratio),
-                             qCeil(area.width() / ratio) + 1, qCeil(area.height() / ratio) + 1));
+    window.setGeometry(devicePixels::coveringLogical(area));
     window.create();
     const auto id = static_cast<xcb_window_t>(window.winId());
 

@@ -1,5 +1,6 @@
 #include "shell/ZoomEffects.h"
 
+#include "platform/DevicePixels.h"
 #include "platform/ScreenOverlay.h"
 
 #include <QWidget>
@@ -60,11 +61,7 @@ QRect screenRectangle(const QWidget& window)
 {
     // Qt gives the frame in device-independent pixels; the screen is drawn
     // in device pixels.
-    const QRect frame = window.frameGeometry();
-    const double ratio = window.devicePixelRatioF();
-    const auto scaled = [ratio](int value) { return roundEven(value * ratio); };
-    return QRect(QPoint(scaled(frame.left()), scaled(frame.top())),
-                 QSize(scaled(frame.width()), scaled(frame.height())));
+    return devicePixels::fromLogical(window.frameGeometry(), window.screen());
 }
 
 } // namespace zoom
