@@ -60,5 +60,6 @@ private:
     std::optional<QString> diskLinkName(const QString& folder, const QString& device) const;
 
     QString m_fileRoot;
+    // Kept between questions; the facts are asked on one thread only.
     mutable DriveTable m_driveTable;
 };
