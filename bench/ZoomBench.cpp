@@ -2,49 +2,27 @@
 // start-up and one collapse, straight on the root window and on the overlay
 // used under a compositing manager.
 
-#include "ChildProcess.h"
+#include "Compositor.h"
 #include "XvfbServer.h"
 #include "platform/X11ScreenOverlay.h"
 #include "shell/ZoomEffects.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <thread>
-#include <xcb/xcb.h>
 
 namespace {
 
 // The main window's outer rectangle at its first place.
 const QRect MainWindow(QPoint(-2, 38), QSize(644, 437));
 
-bool compositorRunning()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
-    auto* owner =
-        atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr)
-             : nullptr;
-    const bool owned = owner && owner->owner != XCB_NONE;
-    free(owner);
-    free(atom);
-    return owned;
-}
-
 // Runs body with or without a compositing manager on the display, as the
 // benchmark's argument says.
 template <typename Body> void withDesktop(benchmark::State& state, Body body)
 {
-    ChildProcess compositor;
-    if (state.range(0)) {
-        compositor.start({"xcompmgr"});
-        for (int i = 0; i < 300 && !compositorRunning(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!compositorRunning()) {
-            state.SkipWithError("xcompmgr could not be started");
-            return;
-        }
+    Compositor compositor;
+    if (state.range(0) && !compositor.start()) {
+        state.SkipWithError("xcompmgr could not be started");
+        return;
     }
     state.SetLabel(state.range(0) ? "overlay under a compositor" : "root window");
     body();

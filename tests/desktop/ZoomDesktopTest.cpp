@@ -3,6 +3,7 @@
 // watched from a second X connection while they are drawn.
 
 #include "ChildProcess.h"
+#include "Compositor.h"
 #include "FakePlatform.h"
 #include "XvfbServer.h"
 #include "app/frmmain.h"
@@ -19,7 +20,6 @@
 #include <optional>
 #include <set>
 #include <thread>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -207,49 +207,6 @@ private:
     bool m_upAfterClick = false;
 };
 
-bool compositorRunning()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
-    bool owned = false;
-    if (atom) {
-        auto* owner =
-            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-        owned = owner && owner->owner != XCB_NONE;
-        free(owner);
-        free(atom);
-    }
-    xcb_disconnect(c);
-    return owned;
-}
-
-bool installed(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t start = 0; start <= dirs.size();) {
-        const size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// A compositing manager on the test's display, ended by its process id.
-struct Compositor
-{
-    ChildProcess process;
-    bool start()
-    {
-        if (!process.start({"xcompmgr"}))
-            return false;
-        for (int i = 0; i < 300 && !compositorRunning(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return compositorRunning();
-    }
-};
-
 struct ZoomOnScreen : ::testing::Test
 {
     FakePlatform fakes;
@@ -301,7 +258,7 @@ struct ZoomOnScreen : ::testing::Test
 
 TEST_F(ZoomOnScreen, StartUpWithoutACompositorDrawsOnTheScreenItself)
 {
-    ASSERT_FALSE(compositorRunning());
+    ASSERT_FALSE(Compositor::running());
     frmmain window(platform);
     const QRect frame = window.frameGeometry();
     ScreenWatcher watcher(frame);
@@ -316,7 +273,7 @@ TEST_F(ZoomOnScreen, StartUpWithoutACompositorDrawsOnTheScreenItself)
 
 TEST_F(ZoomOnScreen, StartUpWithACompositorDrawsOnAnOverlayThatIsGoneAfterwards)
 {
-    if (!installed("xcompmgr"))
+    if (!Compositor::installed())
         GTEST_SKIP() << "xcompmgr is not installed";
     Compositor compositor;
     ASSERT_TRUE(compositor.start()) << "xcompmgr could not be started";
@@ -343,7 +300,7 @@ TEST_F(ZoomOnScreen, StartUpWithACompositorDrawsOnAnOverlayThatIsGoneAfterwards)
 
 TEST_F(ZoomOnScreen, TheOverlayLetsClicksThroughWhileItIsUp)
 {
-    if (!installed("xcompmgr"))
+    if (!Compositor::installed())
         GTEST_SKIP() << "xcompmgr is not installed";
     Compositor compositor;
     ASSERT_TRUE(compositor.start()) << "xcompmgr could not be started";
