@@ -51,7 +51,7 @@ std::string FolderList::subfolderPath(int index) const
 std::string FolderList::rowPath(int row) const
 {
     if (row < chainLength())
-        return m_chain[row];
+        return m_path.substr(0, m_chain[row]);
     return subfolderPath(row - chainLength());
 }
 
@@ -60,8 +60,9 @@ std::string FolderList::rowName(int row) const
     if (row == 0)
         return "/";
     if (row < chainLength()) {
-        const std::string& folder = m_chain[row];
-        return folder.substr(folder.rfind('/') + 1);
+        const std::size_t end = m_chain[row];
+        const std::size_t start = m_path.rfind('/', end - 1) + 1;
+        return m_path.substr(start, end - start);
     }
     return subfolder(row - chainLength()).name;
 }

@@ -55,7 +55,7 @@ private:
 
     FolderReader& m_reader;
     std::string m_path;
-    std::vector<std::string> m_chain;
+    std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
     std::shared_ptr<const FolderListing> m_listing;
     int m_highlighted = -1;
     bool m_keep = false;

@@ -4,8 +4,36 @@
 
 namespace folderpath {
 
+namespace {
+
+// True for an absolute path without empty, "." or ".." parts and without a
+// trailing "/", which is what the walk builds; such a path needs no work.
+bool isNormal(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    if (path.size() == 1)
+        return true;
+    std::size_t start = 1;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        const std::size_t length = end - start;
+        if (length == 0 || (length == 1 && path[start] == '.') ||
+            (length == 2 && path[start] == '.' && path[start + 1] == '.'))
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
 std::string normal(const std::string& path)
 {
+    if (isNormal(path))
+        return path;
     std::string result = std::filesystem::path(path).lexically_normal().string();
     while (result.size() > 1 && result.back() == '/')
         result.pop_back();
@@ -23,15 +51,15 @@ std::string join(const std::string& folder, const std::string& name)
     return result;
 }
 
-std::vector<std::string> chain(const std::string& path)
+std::vector<std::size_t> chain(const std::string& path)
 {
-    std::vector<std::string> folders{"/"};
+    std::vector<std::size_t> ends{1};
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1))
-        folders.push_back(path.substr(0, slash));
+        ends.push_back(slash);
     if (path != "/")
-        folders.push_back(path);
-    return folders;
+        ends.push_back(path.size());
+    return ends;
 }
 
 bool contains(const std::string& folder, const std::string& path)

@@ -3,6 +3,7 @@
 #include "filesearch/DriveList.h"
 #include "filesearch/FileList.h"
 #include "filesearch/FolderList.h"
+#include "filesearch/FolderPath.h"
 #include "filesearch/ShownText.h"
 #include "platform/PosixFolderReader.h"
 
@@ -151,6 +152,25 @@ TEST(FileListTest, FollowsFolderAndPatternLeavingHiddenFilesOut)
     ASSERT_EQ(folders.setPath(tree.path("two")), 0);
     EXPECT_EQ(files.folder(), tree.path("two"));
     EXPECT_THAT(fileNames(files), ElementsAre("z.txt"));
+}
+
+TEST(FolderPathTest, NormalPathsHaveNoEmptyDotOrDotDotPartsAndNoTrailingSlash)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/", "/"},
+        {"/a/b", "/a/b"},
+        {"/a/b/", "/a/b"},
+        {"//a//b", "/a/b"},
+        {"/a/./b", "/a/b"},
+        {"/a/../b", "/b"},
+        {"/a/.", "/a"},
+        {"/a/b/..", "/a"},
+        {"/..", "/"},
+        {"/.hidden", "/.hidden"},
+        {"/a..b/...", "/a..b/..."},
+    };
+    for (const auto& [path, normal] : cases)
+        EXPECT_EQ(folderpath::normal(path), normal) << path;
 }
 
 TEST(ShownTextTest, ControlCharactersAndInvalidBytesStayVisibleOnOneLine)
