@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <algorithm>
 
 VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
                  std::size_t capacity)
@@ -57,6 +56,7 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string
     m_search.hooks.endProgram = [this](int exitCode) { endProgram(exitCode); };
     m_search.hooks.changed = [this] { showState(); };
     connectControls();
+    m_clock.start();
     m_search.load();
 }
 
@@ -139,20 +139,14 @@ void VodAvav::endProgram(int exitCode)
 
 void VodAvav::letEventsRun()
 {
-    // The count and the new rows are shown every so often, not at every
-    // folder: a repaint per folder would cost more than reading the folder,
-    // and the list view lays out all its rows again for each batch, so a
-    // batch per folder would make a big search quadratic. The pause grows
-    // with the cost of the last refresh, which keeps the view to a small
-    // share of the walk however long the list gets.
-    if (!m_sincePublished.isValid() || m_sincePublished.elapsed() >= m_publishEvery) {
-        QElapsedTimer cost;
-        cost.start();
+    // The count and the new rows are shown every so often, not at every folder.
+    if (m_refresh.due(m_clock.elapsed())) {
+        const qint64 start = m_clock.elapsed();
         m_found->publish();
         m_c.lblCount->setText(m_search.lblCountText());
         QCoreApplication::processEvents();
-        m_publishEvery = std::max<qint64>(100, 10 * cost.elapsed());
-        m_sincePublished.start();
+        const qint64 end = m_clock.elapsed();
+        m_refresh.refreshed(end, end - start);
     } else {
         QCoreApplication::processEvents();
     }
@@ -160,7 +154,7 @@ void VodAvav::letEventsRun()
 
 void VodAvav::showState()
 {
-    m_sincePublished.invalidate();
+    m_refresh.restart();
     const bool setup = m_search.face() == FileSearch::Face::Setup;
     m_c.cmdSearch->setText(m_search.cmdSearchCaption());
     m_c.cmdExit->setText(m_search.cmdExitCaption());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filesearch/FileSearch.h"
+#include "filesearch/RefreshPace.h"
 #include "filesearch/VodAvavControls.h"
 
 #include <QDialog>
@@ -54,6 +55,6 @@ private:
     FoundFilesModel* m_found = nullptr;
     bool m_showing = false;
     const FolderListing* m_shownFolder = nullptr;
-    QElapsedTimer m_sincePublished;
-    qint64 m_publishEvery = 0; // ms
+    QElapsedTimer m_clock;
+    RefreshPace m_refresh;
 };
