@@ -86,31 +86,28 @@ void makeOneFolder(const std::string& folder)
         touch(folder + "/match_" + std::to_string(i) + ".txt");
 }
 
+// A generated folder under the base folder, made once and kept for later
+// runs; ".complete" marks one whose making was not interrupted.
+std::string generated(const std::string& name, void (*make)(const std::string&))
+{
+    const std::string path = baseFolder() + "/" + name;
+    if (!fs::exists(path + "/.complete")) {
+        fs::remove_all(path);
+        make(path);
+        touch(path + "/.complete");
+    }
+    return path;
+}
+
 const std::string& tree()
 {
-    static const std::string root = [] {
-        const std::string path = baseFolder() + "/tree";
-        if (!fs::exists(path + "/.complete")) {
-            fs::remove_all(path);
-            makeTree(path);
-            touch(path + "/.complete");
-        }
-        return path;
-    }();
+    static const std::string root = generated("tree", makeTree);
     return root;
 }
 
 const std::string& oneFolder()
 {
-    static const std::string folder = [] {
-        const std::string path = baseFolder() + "/one";
-        if (!fs::exists(path + "/.complete")) {
-            fs::remove_all(path);
-            makeOneFolder(path);
-            touch(path + "/.complete");
-        }
-        return path;
-    }();
+    static const std::string folder = generated("one", makeOneFolder);
     return folder;
 }
 

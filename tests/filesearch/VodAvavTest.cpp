@@ -132,6 +132,8 @@ TEST_F(VodAvavTest, EnterSearchesExitHidesWithResultsKeptAndResetStartsOver)
     EXPECT_EQ(c().cmdSearch->text(), "&Reset");
     EXPECT_EQ(c().cmdExit->text(), "E&xit");
     EXPECT_EQ(window.focusWidget(), c().cmdSearch);
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier); // "&Files Found:"
+    EXPECT_EQ(QApplication::focusWidget(), c().lstFoundFiles);
 
     QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier); // an animated click
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }));
@@ -139,7 +141,8 @@ TEST_F(VodAvavTest, EnterSearchesExitHidesWithResultsKeptAndResetStartsOver)
     EXPECT_EQ(rows(c().lstFoundFiles), expected);
     EXPECT_EQ(c().cmdSearch->text(), "&Reset");
 
-    c().cmdSearch->click();
+    QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return c().cmdSearch->text() == "&Search"; }));
     EXPECT_TRUE(rows(c().lstFoundFiles).isEmpty());
     EXPECT_EQ(c().lblCount->text(), "0");
     EXPECT_FALSE(c().Picture1->isHidden());
