@@ -40,6 +40,20 @@ private:
     static int indent(const QModelIndex& index) { return 8 * index.data(FolderDepthRole).toInt(); }
 };
 
+// Asks for no width, so that every row is laid out as wide as the view:
+// a long path is then elided in the middle instead of running past the
+// view's edge behind a horizontal scroll bar.
+class ViewWideRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(1, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+};
+
 using layout::place;
 
 QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry)
@@ -114,6 +128,7 @@ VodAvavControls layoutVodAvav(QDialog* window)
                                QStringLiteral("Files found"));
     // Long paths keep their start and their file name in view.
     c.lstFoundFiles->setTextElideMode(Qt::ElideMiddle);
+    c.lstFoundFiles->setItemDelegate(new ViewWideRowDelegate(c.lstFoundFiles));
     c.lblfound->setBuddy(c.lstFoundFiles);
 
     c.cmdSearch =

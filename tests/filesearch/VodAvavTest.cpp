@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -153,6 +155,33 @@ TEST_F(VodAvavTest, EnterSearchesExitHidesWithResultsKeptAndResetStartsOver)
     EXPECT_EQ(c().txtSearchSpec->selectedText(), "*.txt");
     EXPECT_EQ(rows(c().filList), QStringList({"top.txt"}));
     EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(VodAvavTest, LongPathsStayWithinTheResultsList)
+{
+    tree.add("src/a" + std::string(150, 'n') + ".txt"); // the first row
+    for (int i = 0; i < 20; ++i)                        // more rows than the view shows
+        tree.add("docs/more" + std::to_string(i) + ".txt");
+    showActive();
+    c().txtSearchSpec->setText(QStringLiteral("*.txt"));
+    c().cmdSearch->click();
+    QListView* results = c().lstFoundFiles;
+    QApplication::processEvents();
+    ASSERT_EQ(results->model()->rowCount(), 24);
+
+    // Every row is as wide as the view, so a long path is elided rather than cut off.
+    QStyleOptionViewItem option;
+    option.initFrom(results);
+    EXPECT_LE(results->itemDelegate()->sizeHint(option, results->model()->index(0, 0)).width(),
+              results->viewport()->width());
+    EXPECT_EQ(results->horizontalScrollBar()->maximum(), 0);
+    // The rows still scroll up and down.
+    EXPECT_GT(results->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(results->verticalScrollBar()->isVisible());
+    for (int row = 0; row < 24; ++row)
+        EXPECT_EQ(results->visualRect(results->model()->index(row, 0)).width(),
+                  results->viewport()->width())
+            << row;
 }
 
 TEST_F(VodAvavTest, EnterOnAHighlightedFolderOpensItAndTheNextEnterSearchesIt)
