@@ -177,8 +177,8 @@ void VodAvav::showLists()
     // highlighting a folder.
     m_showing = true;
     const FolderList& folders = m_search.dirList;
-    if (folders.listing().get() != m_shownFolder) {
-        m_shownFolder = folders.listing().get();
+    if (folders.listing() != m_shownFolder) {
+        m_shownFolder = folders.listing();
         m_folders->reload();
     }
     m_files->reload();

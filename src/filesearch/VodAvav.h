@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class FolderReader;
@@ -54,7 +55,9 @@ private:
     ListAdapter* m_files = nullptr;
     FoundFilesModel* m_found = nullptr;
     bool m_showing = false;
-    const FolderListing* m_shownFolder = nullptr;
+    // Held, not just pointed at: a listing read later could otherwise take
+    // the freed one's address and pass for the one the view already shows.
+    std::shared_ptr<const FolderListing> m_shownFolder;
     QElapsedTimer m_clock;
     RefreshPace m_refresh;
 };

@@ -184,6 +184,28 @@ TEST_F(VodAvavTest, LongPathsStayWithinTheResultsList)
             << row;
 }
 
+TEST_F(VodAvavTest, AfterResetTheFolderListShowsTheProcessFolderAgain)
+{
+    // Repeated: the view missed rows only when the new folder's listing
+    // happened to take the address of one freed during the search.
+    const FolderList& folders = window.search().dirList;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        window.search().openFolder(folders.chainLength()); // "docs", no subfolders
+        ASSERT_EQ(folders.path(), tree.path("docs"));
+        c().cmdSearch->click();
+        c().cmdSearch->click(); // "&Reset"
+        ASSERT_EQ(folders.path(), tree.root);
+        QApplication::processEvents();
+        // The view has laid out every row of the folder shown now.
+        const QModelIndex last = c().dirList->model()->index(folders.rowCount() - 1, 0);
+        ASSERT_EQ(last.data().toString(), "src");
+        const QRect place = c().dirList->visualRect(last);
+        ASSERT_FALSE(place.isEmpty());
+        ASSERT_EQ(c().dirList->indexAt(place.center()), last);
+    }
+}
+
 TEST_F(VodAvavTest, EnterOnAHighlightedFolderOpensItAndTheNextEnterSearchesIt)
 {
     showActive();
