@@ -93,8 +93,12 @@ bool VodAvav::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             m_search.dirListLostFocus();
     } else if (watched == m_c.txtSearchSpec && event->type() == QEvent::FocusIn) {
-        // After the line edit's own focus handling, which may place the cursor.
-        QTimer::singleShot(0, m_c.txtSearchSpec, &QLineEdit::selectAll);
+        // Coming back to the window is not a move to the pattern: selecting
+        // it then would let the next keystroke replace a half-typed pattern.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // After the line edit's own focus handling, which may place the cursor.
+            QTimer::singleShot(0, m_c.txtSearchSpec, &QLineEdit::selectAll);
     }
     return QDialog::eventFilter(watched, event);
 }

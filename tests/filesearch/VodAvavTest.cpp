@@ -105,6 +105,29 @@ TEST_F(VodAvavTest, TabGoesThroughTheControlsInDesignOrderAndAccessKeysWork)
     EXPECT_EQ(QApplication::focusWidget(), c().txtSearchSpec);
 }
 
+TEST_F(VodAvavTest, ThePatternIsSelectedWhenTheFocusMovesToItNotWhenTheWindowComesBack)
+{
+    showActive();
+    QLineEdit* spec = c().txtSearchSpec;
+    c().cmdExit->setFocus();
+    QTest::keyClick(c().cmdExit, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), spec);
+    QApplication::processEvents();
+    EXPECT_EQ(spec->selectedText(), "*.*");
+
+    QTest::keyClick(spec, Qt::Key_End);
+    QTest::keyClicks(spec, ";*.tx");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    showActive();
+    ASSERT_EQ(QApplication::focusWidget(), spec);
+    QApplication::processEvents();
+    QTest::keyClick(spec, Qt::Key_T);
+    EXPECT_EQ(spec->text(), "*.*;*.txt");
+}
+
 TEST_F(VodAvavTest, TheFileListFollowsEveryKeystroke)
 {
     showActive();
