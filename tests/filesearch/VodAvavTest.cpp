@@ -244,6 +244,23 @@ TEST_F(VodAvavTest, EnterOnAHighlightedFolderOpensItAndTheNextEnterSearchesIt)
               QStringList({q(tree.path("docs/a.txt")), q(tree.path("docs/b.doc"))}));
 }
 
+TEST_F(VodAvavTest, ADoubleClickOpensAFolderAndTheFileListFollows)
+{
+    showActive();
+    QListView* folders = c().dirList;
+    const QModelIndex src = folders->model()->index(folders->model()->rowCount() - 1, 0);
+    ASSERT_EQ(src.data().toString(), "src");
+    // A double click is a click and a second press, as a user makes it.
+    const QPoint point = folders->visualRect(src).center();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, point);
+
+    EXPECT_EQ(window.search().dirList.path(), tree.path("src"));
+    EXPECT_EQ(rows(c().filList), QStringList({"main.txt"}));
+    EXPECT_EQ(rows(folders).last(), "src");
+    EXPECT_EQ(folders->currentIndex().row(), folders->model()->rowCount() - 1);
+}
+
 TEST_F(VodAvavTest, CancelDuringTheWalkStopsItAtTheNextFolder)
 {
     showActive();
