@@ -31,10 +31,10 @@ std::vector<std::int16_t> makePip()
 
 pa_simple* openStream()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, SampleRate, 1};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, SampleRate, 1};
     int error = 0;
-    return pa_simple_new(nullptr, "Quillbay", PA_STREAM_PLAYBACK, nullptr, "Beep", &spec, nullptr,
-                         nullptr, &error);
+    return pa_simple_new(nullptr, "Quillbay", PA_STREAM_PLAYBACK, nullptr, "Beep", &sampleFormat,
+                         nullptr, nullptr, &error);
 }
 
 } // namespace

@@ -108,24 +108,24 @@ TEST_F(VodAvavTest, TabGoesThroughTheControlsInDesignOrderAndAccessKeysWork)
 TEST_F(VodAvavTest, ThePatternIsSelectedWhenTheFocusMovesToItNotWhenTheWindowComesBack)
 {
     showActive();
-    QLineEdit* spec = c().txtSearchSpec;
+    QLineEdit* pattern = c().txtSearchSpec;
     c().cmdExit->setFocus();
     QTest::keyClick(c().cmdExit, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), spec);
+    ASSERT_EQ(QApplication::focusWidget(), pattern);
     QApplication::processEvents();
-    EXPECT_EQ(spec->selectedText(), "*.*");
+    EXPECT_EQ(pattern->selectedText(), "*.*");
 
-    QTest::keyClick(spec, Qt::Key_End);
-    QTest::keyClicks(spec, ";*.tx");
+    QTest::keyClick(pattern, Qt::Key_End);
+    QTest::keyClicks(pattern, ";*.tx");
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     showActive();
-    ASSERT_EQ(QApplication::focusWidget(), spec);
+    ASSERT_EQ(QApplication::focusWidget(), pattern);
     QApplication::processEvents();
-    QTest::keyClick(spec, Qt::Key_T);
-    EXPECT_EQ(spec->text(), "*.*;*.txt");
+    QTest::keyClick(pattern, Qt::Key_T);
+    EXPECT_EQ(pattern->text(), "*.*;*.txt");
 }
 
 TEST_F(VodAvavTest, TheFileListFollowsEveryKeystroke)

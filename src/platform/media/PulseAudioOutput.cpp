@@ -142,8 +142,8 @@ bool PulseAudioOutput::start(std::string& error)
     m_drained = false;
     m_paused = false;
     m_playedBytes = 0;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, SampleRate, 2};
-    m_stream = pa_stream_new(m_context, "CD audio", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, SampleRate, 2};
+    m_stream = pa_stream_new(m_context, "CD audio", &sampleFormat, nullptr);
     if (!m_stream) {
         error = pa_strerror(pa_context_errno(m_context));
         return false;
@@ -281,12 +281,13 @@ std::uint64_t PulseAudioOutput::playedFrames()
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
     if (!timing)
         return m_playedBytes / FrameBytes;
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+    const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);
     std::int64_t bytes =
-        timing->read_index - static_cast<std::int64_t>(pa_usec_to_bytes(timing->sink_usec, spec));
+        timing->read_index -
+        static_cast<std::int64_t>(pa_usec_to_bytes(timing->sink_usec, sampleFormat));
     if (timing->playing && !m_paused) {
         const pa_usec_t age = pa_timeval_age(&timing->timestamp);
-        bytes += static_cast<std::int64_t>(pa_usec_to_bytes(age, spec));
+        bytes += static_cast<std::int64_t>(pa_usec_to_bytes(age, sampleFormat));
     }
     if (bytes > timing->write_index)
         bytes = timing->write_index;

@@ -85,9 +85,9 @@ protected:
 TEST_F(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
 {
     int error = 0;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 44100, 2};
     pa_simple* recorder = pa_simple_new(nullptr, "test", PA_STREAM_RECORD, "qbnull.monitor",
-                                        "monitor", &spec, nullptr, nullptr, &error);
+                                        "monitor", &sampleFormat, nullptr, nullptr, &error);
     ASSERT_TRUE(recorder) << pa_strerror(error);
 
     const auto service = createSystemMediaService();
