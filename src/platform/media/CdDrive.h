@@ -2,7 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// The names a disc or track carries (CD-Text, or a cue sheet's TITLE and
+// PERFORMER), in UTF-8; empty when unknown.
+struct CdText
+{
+    std::string title;
+    std::string performer;
+};
 
 // One track of a disc. Addresses are logical sector numbers counted from the
 // start of track 1's program area, 75 sectors to the second.
@@ -11,12 +20,14 @@ struct CdTrack
     int start = 0;
     int length = 0;
     bool audio = true;
+    CdText text;
 };
 
 struct CdToc
 {
     std::vector<CdTrack> tracks; // tracks[0] is track 1
     int leadOut = 0;             // the first sector after the last track
+    CdText disc;
 };
 
 // A CD drive as the media service needs it: the disc's table of contents,
