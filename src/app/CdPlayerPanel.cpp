@@ -76,3 +76,15 @@ void CdPlayerPanel::setTracktime(const QString& text)
 {
     m_c.tracktime->setText(text);
 }
+
+void CdPlayerPanel::setTimeWindowTip(const QString& text)
+{
+    // Called at every status update; only a change is passed on.
+    if (m_c.timeWindow->toolTip() != text)
+        m_c.timeWindow->setToolTip(text);
+}
+
+void CdPlayerPanel::setTotalplayTip(const QString& text)
+{
+    m_c.totalplay->setToolTip(text);
+}

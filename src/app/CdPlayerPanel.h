@@ -26,6 +26,8 @@ public:
     void setTimeWindow(const QString& text) override;
     void setTotalplay(const QString& text) override;
     void setTracktime(const QString& text) override;
+    void setTimeWindowTip(const QString& text) override;
+    void setTotalplayTip(const QString& text) override;
 
 private:
     void onClick(QPushButton* button, void (CdTransport::*handler)());

@@ -32,4 +32,8 @@ public:
     virtual void setTimeWindow(const QString& text) = 0;
     virtual void setTotalplay(const QString& text) = 0;
     virtual void setTracktime(const QString& text) = 0;
+    // Tooltips: the whole track-and-time text with the track's names, and
+    // the disc's names (empty: no tooltip).
+    virtual void setTimeWindowTip(const QString& text) = 0;
+    virtual void setTotalplayTip(const QString& text) = 0;
 };

@@ -17,4 +17,9 @@ struct CdState
     std::int16_t intSecond = 0;
     std::int16_t intTrackCount = 0;
     QStringList strTrackLength; // entry n - 1 holds track n's length reply
+    // The disc's and the tracks' names (entry n - 1 for track n); empty where unknown.
+    QString strDiscTitle;
+    QString strDiscPerformer;
+    QStringList strTrackTitle;
+    QStringList strTrackPerformer;
 };

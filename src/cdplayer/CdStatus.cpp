@@ -19,6 +19,16 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+// A title and a performer one under the other, leaving out what is unknown.
+QString namesText(const QString& title, const QString& performer)
+{
+    QStringList lines;
+    for (const QString& line : {title, performer})
+        if (!line.isEmpty())
+            lines.append(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 CdStatus::CdStatus(MciChannel& channel, CdState& state, CdDisplay& display)
@@ -62,11 +72,28 @@ bool CdStatus::readDisc()
         m_cd.strTrackLength.append(replyText(m_mci.reply()));
     }
 
+    readNames();
     setTransportEnabled(true);
     m_cd.intDiscLoaded = true;
     // A newly read disc stands at the start of track 1, stopped.
     m_mci.SendMciCommand("seek cd to 1", true);
     return true;
+}
+
+void CdStatus::readNames()
+{
+    const auto name = [this](const std::string& command) {
+        return QString::fromUtf8(m_mci.QueryMciName(command));
+    };
+    m_cd.strDiscTitle = name("status cd title");
+    m_cd.strDiscPerformer = name("status cd performer");
+    m_cd.strTrackTitle.clear();
+    m_cd.strTrackPerformer.clear();
+    for (int n = 1; n <= m_cd.intTrackCount; ++n) {
+        m_cd.strTrackTitle.append(name("status cd title track " + std::to_string(n)));
+        m_cd.strTrackPerformer.append(name("status cd performer track " + std::to_string(n)));
+    }
+    m_display.setTotalplayTip(namesText(m_cd.strDiscTitle, m_cd.strDiscPerformer));
 }
 
 void CdStatus::showPosition()
@@ -80,9 +107,13 @@ void CdStatus::showPosition()
     m_cd.intMinute = static_cast<std::int16_t>(at->minute);
     m_cd.intSecond = static_cast<std::int16_t>(at->second);
 
-    m_display.setTimeWindow(QLatin1Char('[') + twoDigits(m_cd.intTrack) + QStringLiteral("] ") +
-                            twoDigits(m_cd.intMinute) + QLatin1Char(':') +
-                            twoDigits(m_cd.intSecond));
+    const QString timeText = QLatin1Char('[') + twoDigits(m_cd.intTrack) + QStringLiteral("] ") +
+                             twoDigits(m_cd.intMinute) + QLatin1Char(':') +
+                             twoDigits(m_cd.intSecond);
+    m_display.setTimeWindow(timeText);
+    const QString names = namesText(m_cd.strTrackTitle.value(m_cd.intTrack - 1),
+                                    m_cd.strTrackPerformer.value(m_cd.intTrack - 1));
+    m_display.setTimeWindowTip(names.isEmpty() ? timeText : timeText + QLatin1Char('\n') + names);
     m_display.setTracktime(QStringLiteral("Track time: ") +
                            m_cd.strTrackLength.value(m_cd.intTrack - 1));
 
@@ -98,6 +129,8 @@ void CdStatus::discGone()
     m_display.setTotalplay(QString());
     m_display.setTracktime(QString());
     m_display.setTimeWindow(QString());
+    m_display.setTotalplayTip(QString());
+    m_display.setTimeWindowTip(QString());
 }
 
 void CdStatus::setTransportEnabled(bool enabled)

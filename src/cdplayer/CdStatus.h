@@ -22,6 +22,7 @@ private:
     // the update ends here: a count that cannot be read, or a disc of one
     // track, which is never taken as loaded.
     bool readDisc();
+    void readNames();
     void showPosition();
     void discGone();
     void setTransportEnabled(bool enabled);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstring>
+#include <vector>
 
 MciChannel::MciChannel(MediaService& service, Dialogs& dialogs)
     : m_service(service), m_dialogs(dialogs)
@@ -30,6 +31,14 @@ void MciChannel::QueryMciStatus(std::string_view command)
     std::array<char, ReplyLength> area = m_strReply;
     m_service.sendString(std::string(command), area.data(), area.size());
     m_strReply = area;
+}
+
+std::string MciChannel::QueryMciName(std::string_view command)
+{
+    std::vector<char> area(MediaService::LongestName + 1, '\0');
+    if (m_service.sendString(std::string(command), area.data(), area.size()) != 0)
+        return {};
+    return std::string(area.data(), strnlen(area.data(), area.size()));
 }
 
 std::string MciChannel::reply() const

@@ -27,6 +27,11 @@ public:
     // leaves the previous reply in place and is not reported.
     void QueryMciStatus(std::string_view command);
 
+    // Asks for a name (a "title" or "performer" status item) in an area of
+    // its own that holds the longest name the service gives; strReply is
+    // left alone. Empty when the name is unknown or the query fails.
+    std::string QueryMciName(std::string_view command);
+
     // The reply: strReply read up to its first NUL.
     std::string reply() const;
 

@@ -11,10 +11,17 @@ class MediaService
 public:
     virtual ~MediaService() = default;
 
-    // Carries out one command. When reply is not null, the reply text is
-    // written into reply[0, replyLength) and always ends with a NUL there;
-    // bytes after that NUL are left as they were. Returns 0 on success,
-    // otherwise an error code that errorString explains.
+    // Names (the "title" and "performer" status items) are UTF-8 of at most
+    // this many bytes; a longer name is cut at a character boundary. An area
+    // of LongestName + 1 bytes holds any reply.
+    static constexpr std::size_t LongestName = 1023;
+
+    // Carries out one command. When reply is not null and replyLength is not
+    // 0, the reply text and a NUL after it are written into
+    // reply[0, replyLength); bytes after that NUL are left as they were. A
+    // reply that does not fit fails the command and leaves the area as it
+    // was, so that a cut reply is never taken for the whole one. Returns 0
+    // on success, otherwise an error code that errorString explains.
     virtual std::uint32_t sendString(const std::string& command, char* reply,
                                      std::size_t replyLength) = 0;
 

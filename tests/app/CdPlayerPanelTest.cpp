@@ -57,6 +57,24 @@ TEST(CdPlayerPanel, TheTimerReadsTheDiscIntoThePane)
     EXPECT_EQ(p.controls.timeWindow->cursorPosition(), 0);
     EXPECT_EQ(p.controls.totalplay->text(), "Tracks: 3  Total time: 10:25:00");
     EXPECT_EQ(p.controls.tracktime->text(), "Track time: 03:20:00");
+    EXPECT_EQ(p.controls.timeWindow->toolTip(), "[01] 00:00");
+    EXPECT_EQ(p.controls.totalplay->toolTip(), "");
+}
+
+TEST(CdPlayerPanel, NamesAreTooltipsAndTheShownTextsStayAsTheyWere)
+{
+    Pane p;
+    p.drive.name({"Lieder", "Ensemble"}, {{"Morgen", "Sopran"}});
+    p.controls.Timer2->start();
+    QTRY_VERIFY(p.controls.play->isEnabled());
+    EXPECT_EQ(p.controls.timeWindow->toolTip(), "[01] 00:00\nMorgen\nSopran");
+    EXPECT_EQ(p.controls.totalplay->toolTip(), "Lieder\nEnsemble");
+    EXPECT_EQ(p.controls.timeWindow->text(), "[01] 00:00");
+    EXPECT_EQ(p.controls.totalplay->text(), "Tracks: 3  Total time: 10:25:00");
+
+    p.controls.eject->click();
+    EXPECT_EQ(p.controls.timeWindow->toolTip(), "");
+    EXPECT_EQ(p.controls.totalplay->toolTip(), "");
 }
 
 TEST(CdPlayerPanel, EachButtonRunsItsOwnHandler)

@@ -19,6 +19,12 @@ TEST(CdStatus, ReadsANewDiscAndShowsTrackOneStopped)
                                       "status cd length wait"};
     for (int n = 1; n <= 12; ++n)
         expected.push_back("status cd length track " + std::to_string(n));
+    expected.emplace_back("status cd title");
+    expected.emplace_back("status cd performer");
+    for (int n = 1; n <= 12; ++n) {
+        expected.push_back("status cd title track " + std::to_string(n));
+        expected.push_back("status cd performer track " + std::to_string(n));
+    }
     for (const char* command : {"seek cd to 1", "status cd position", "status cd mode"})
         expected.emplace_back(command);
     EXPECT_THAT(rig.sent(), ElementsAreArray(expected));
@@ -34,6 +40,57 @@ TEST(CdStatus, ReadsANewDiscAndShowsTrackOneStopped)
     EXPECT_TRUE(rig.cd.intDiscLoaded);
     EXPECT_FALSE(rig.cd.intPlaying);
     EXPECT_EQ(rig.cd.strTrackLength.value(2), "04:00:00");
+    // A disc without names: the time box's tooltip is its whole text, totalplay has none.
+    EXPECT_EQ(rig.display.timeWindowTip, "[01] 00:00");
+    EXPECT_EQ(rig.display.totalplayTip, "");
+}
+
+TEST(CdStatus, NamesAreReadOnceAndShownAsTooltips)
+{
+    CdRig rig({200, 185, 240});
+    const std::string longTitle(600, 'x');
+    rig.drive.name({"Nächte", "Das Quartett"}, {{"Eins", "Gast"}, {"", "Solo"}, {longTitle, ""}});
+    rig.status.UpdateCdStatus();
+    EXPECT_EQ(rig.display.totalplayTip, "Nächte\nDas Quartett");
+    EXPECT_EQ(rig.display.timeWindowTip, "[01] 00:00\nEins\nGast");
+
+    rig.sent();
+    rig.mci.SendMciCommand("play cd from 2", true);
+    rig.drive.advance(65);
+    rig.status.UpdateCdStatus();
+    EXPECT_THAT(rig.sent(), ElementsAre("play cd from 2", "status cd media present",
+                                        "status cd position", "status cd mode"));
+    EXPECT_EQ(rig.display.timeWindowTip, "[02] 01:05\nSolo");
+
+    // A name far longer than strReply comes whole.
+    rig.mci.SendMciCommand("seek cd to 3", true);
+    rig.status.UpdateCdStatus();
+    EXPECT_EQ(rig.display.timeWindowTip, "[03] 00:00\n" + QString::fromStdString(longTitle));
+
+    rig.drive.setDoorByHand(true);
+    rig.status.UpdateCdStatus();
+    EXPECT_EQ(rig.display.timeWindowTip, "");
+    EXPECT_EQ(rig.display.totalplayTip, "");
+}
+
+TEST(CdStatus, ANameQueryThatFailsGivesNoNameAndLeavesStrReply)
+{
+    FakeMediaService media;
+    media.answers["status cd media present"] = {0, "true"};
+    media.answers["status cd number of tracks wait"] = {0, "2"};
+    media.answers["status cd title"] = {277, "Stale"};
+    media.answers["status cd performer"] = {0, "Chor"};
+    media.answers["status cd title track 1"] = {0, "Kyrie"};
+    media.answers["status cd position"] = {0, "01:00:00:00"};
+    FakeDialogs dialogs;
+    MciChannel mci(media, dialogs);
+    CdState cd;
+    RecordingCdDisplay display;
+    CdStatus status(mci, cd, display);
+    status.UpdateCdStatus();
+    EXPECT_EQ(display.totalplayTip, "Chor");
+    EXPECT_EQ(display.timeWindowTip, "[01] 00:00\nKyrie");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(CdStatus, LaterUpdatesAskOnlyPositionAndModeAndFollowThePlayingDisc)

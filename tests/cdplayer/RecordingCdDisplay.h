@@ -15,6 +15,8 @@ public:
     QString timeWindow = QStringLiteral("[00]");
     QString totalplay;
     QString tracktime;
+    QString timeWindowTip;
+    QString totalplayTip;
 
     void setButtonEnabled(CdButton button, bool on) override
     {
@@ -24,6 +26,8 @@ public:
     void setTimeWindow(const QString& text) override { timeWindow = text; }
     void setTotalplay(const QString& text) override { totalplay = text; }
     void setTracktime(const QString& text) override { tracktime = text; }
+    void setTimeWindowTip(const QString& text) override { timeWindowTip = text; }
+    void setTotalplayTip(const QString& text) override { totalplayTip = text; }
 
     bool transportEnabled() const
     {

@@ -19,6 +19,9 @@ public:
     }
 
     std::atomic<bool> open{false};
+    // Names the disc carries; set before the disc is first read.
+    CdText discNames;
+    std::vector<CdText> trackNames;
 
     bool mediaPresent() override { return !open; }
     bool doorOpen() override { return open; }
@@ -29,9 +32,12 @@ public:
         toc = CdToc{};
         int start = 0;
         for (int seconds : m_trackSeconds) {
-            toc.tracks.push_back({start, seconds * SectorsPerSecond, true});
+            toc.tracks.push_back(
+                {start, seconds * SectorsPerSecond, true,
+                 trackNames.size() > toc.tracks.size() ? trackNames[toc.tracks.size()] : CdText{}});
             start += seconds * SectorsPerSecond;
         }
+        toc.disc = discNames;
         toc.leadOut = start;
         return true;
     }

@@ -43,6 +43,12 @@ public:
 
     // Lets the given seconds of playing time pass.
     void advance(int seconds) { m_output->advance(seconds); }
+    // Names the disc and its first tracks; done before the disc is first read.
+    void name(CdText disc, std::vector<CdText> tracks)
+    {
+        m_drive->discNames = std::move(disc);
+        m_drive->trackNames = std::move(tracks);
+    }
     // Opens or closes the door by hand, without a command.
     void setDoorByHand(bool open) { m_drive->open = open; }
 

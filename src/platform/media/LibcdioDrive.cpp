@@ -1,5 +1,6 @@
 #include "platform/media/LibcdioDrive.h"
 
+#include "platform/media/CdioCdText.h"
 #include "platform/media/CueDataFiles.h"
 
 #include <cdio/cdio.h>
@@ -63,6 +64,7 @@ bool readTocFrom(CdIo_t* handle, CdToc& toc)
         read.tracks.push_back(track);
     }
     read.leadOut = read.tracks.back().start + read.tracks.back().length;
+    readCdText(handle, first, read);
     toc = std::move(read);
     return true;
 }

@@ -43,6 +43,8 @@ std::string mciErrorMessage(std::uint32_t code)
         return "The time format is not known. Use tmsf, msf or milliseconds.";
     case MciError::CannotUseAll:
         return "This command cannot be sent to all devices.";
+    case MciError::ReplyTooLong:
+        return "The reply does not fit into the reply area given with the command.";
     }
     return "The CD audio device reported an unknown error (code " + std::to_string(code) + ").";
 }

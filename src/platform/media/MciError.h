@@ -26,6 +26,7 @@ enum class MciError : std::uint32_t
     DoorNotSupported,
     BadTimeFormat,
     CannotUseAll,
+    ReplyTooLong,
 };
 
 // The message for a code; codes this service never returns get a generic

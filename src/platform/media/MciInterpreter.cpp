@@ -30,6 +30,18 @@ const char* modeWord(CdDevice::Mode mode)
     return "not ready";
 }
 
+// A name cut to the longest the service gives, without splitting a UTF-8
+// character: continuation bytes (10xxxxxx) are never left without their lead.
+std::string clippedName(const std::string& name)
+{
+    if (name.size() <= MediaService::LongestName)
+        return name;
+    std::size_t end = MediaService::LongestName;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
 std::string joined(const std::vector<std::string>& words, std::size_t from, std::size_t to)
 {
     std::string text;
@@ -65,9 +77,13 @@ std::uint32_t MciInterpreter::sendString(const std::string& command, char* reply
         return static_cast<std::uint32_t>(error);
     }
     if (reply && replyLength > 0) {
-        const std::size_t n = std::min(answer.size(), replyLength - 1);
-        std::memcpy(reply, answer.data(), n);
-        reply[n] = '\0';
+        if (answer.size() >= replyLength) {
+            m_details[static_cast<std::uint32_t>(MciError::ReplyTooLong)] =
+                "it needs " + std::to_string(answer.size() + 1) + " characters";
+            return static_cast<std::uint32_t>(MciError::ReplyTooLong);
+        }
+        std::memcpy(reply, answer.data(), answer.size());
+        reply[answer.size()] = '\0';
     }
     return 0;
 }
@@ -318,7 +334,8 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
         return MciError::None;
     }
     const bool known = item == "number of tracks" || item == "length" || item == "position" ||
-                       item == "current track" || item == "start position" || item == "type";
+                       item == "current track" || item == "start position" || item == "type" ||
+                       item == "title" || item == "performer";
     if (!known || (track && (item == "number of tracks" || item == "current track" ||
                              item == "start position")))
         return MciError::UnrecognisedKeyword;
@@ -344,6 +361,9 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
         reply = std::to_string(mcitime::trackAt(*toc, device.position()));
     } else if (item == "start position") {
         reply = mcitime::formatPosition(format, *toc, toc->tracks.front().start);
+    } else if (item == "title" || item == "performer") {
+        const CdText& text = track ? toc->tracks[*track - 1].text : toc->disc;
+        reply = clippedName(item == "title" ? text.title : text.performer);
     } else {
         reply = toc->tracks[*track - 1].audio ? "audio" : "other";
     }

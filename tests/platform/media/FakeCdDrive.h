@@ -17,7 +17,7 @@ public:
     {
         int start = 0;
         for (const auto& t : tracks) {
-            m_toc.tracks.push_back({start, t.sectors, t.audio});
+            m_toc.tracks.push_back({start, t.sectors, t.audio, {}});
             start += t.sectors;
         }
         m_toc.leadOut = start;
@@ -84,6 +84,15 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_doorStuck = true;
+    }
+    // Names the disc and its first tracks; the device reads them with the
+    // table of contents.
+    void name(CdText disc, std::vector<CdText> tracks)
+    {
+        std::lock_guard lock(m_mutex);
+        m_toc.disc = std::move(disc);
+        for (std::size_t i = 0; i < tracks.size() && i < m_toc.tracks.size(); ++i)
+            m_toc.tracks[i].text = std::move(tracks[i]);
     }
 
 private:

@@ -1,7 +1,9 @@
 #include "platform/media/LibcdioDrive.h"
 
 #include "DiscImageFixture.h"
+#include "platform/media/CdioCdText.h"
 
+#include <cdio/cdio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -104,6 +106,86 @@ TEST(LibcdioDrive, CueSheetsNamingTheirBinInOtherWaysOpen)
         EXPECT_EQ(toc.tracks.size(), 2u);
         EXPECT_EQ(toc.leadOut, 50);
     }
+}
+
+TEST(LibcdioDrive, NamesComeFromTheCueSheetInUtf8OrLatin1)
+{
+    DiscImageFixture disc;
+    disc.write("named", {{30}, {20}, {10}});
+    const std::string tracks = "FILE \"named.bin\" BINARY\n"
+                               "  TRACK 01 AUDIO\n    TITLE \"Erster Satz\"\n"
+                               "    PERFORMER \"Das Ensemble\"\n    INDEX 01 00:00:00\n"
+                               "  TRACK 02 AUDIO\n    TITLE \"Zwölf ♫\"\n"
+                               "    INDEX 01 00:00:30\n"
+                               "  TRACK 03 AUDIO\n    INDEX 01 00:00:50\n";
+    struct Sheet
+    {
+        std::string header;
+        CdText disc;
+    };
+    const std::vector<Sheet> sheets{
+        {"TITLE \"Nächte\"\nPERFORMER \"Quartett\"\n", {"Nächte", "Quartett"}},
+        // An older sheet in Latin-1: its bytes are not UTF-8 and are read as Latin-1.
+        {"TITLE \"N\xE4"
+         "chte\"\n",
+         {"Nächte", ""}},
+    };
+    for (const Sheet& sheet : sheets) {
+        disc.writeText("named.cue", sheet.header + tracks);
+        std::string error;
+        auto drive = openImage(disc.path("named.cue"), error);
+        ASSERT_TRUE(drive) << error;
+        CdToc toc;
+        ASSERT_TRUE(drive->readToc(toc));
+        ASSERT_EQ(toc.tracks.size(), 3u);
+        EXPECT_EQ(toc.disc.title, sheet.disc.title);
+        EXPECT_EQ(toc.disc.performer, sheet.disc.performer);
+        EXPECT_EQ(toc.tracks[0].text.title, "Erster Satz");
+        EXPECT_EQ(toc.tracks[0].text.performer, "Das Ensemble");
+        EXPECT_EQ(toc.tracks[1].text.title, "Zwölf ♫");
+        EXPECT_EQ(toc.tracks[1].text.performer, "");
+        EXPECT_EQ(toc.tracks[2].text.title, "");
+    }
+    // A sheet without names gives none.
+    disc.write("plain", {{30}, {20}});
+    std::string error;
+    auto drive = openImage(disc.path("plain.cue"), error);
+    ASSERT_TRUE(drive) << error;
+    CdToc toc;
+    ASSERT_TRUE(drive->readToc(toc));
+    EXPECT_EQ(toc.disc.title, "");
+    EXPECT_EQ(toc.tracks[0].text.title, "");
+}
+
+TEST(LibcdioDrive, ATocFilesCdTextBlockGivesTheNames)
+{
+    DiscImageFixture disc;
+    disc.write("album", {{150}, {150}});
+    const std::string bin = disc.path("album.bin");
+    disc.writeText("album.toc",
+                   "CD_DA\n"
+                   "CD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n"
+                   "    TITLE \"Album\"\n    PERFORMER \"Artist\"\n  }\n}\n"
+                   "TRACK AUDIO\nCD_TEXT {\n  LANGUAGE 0 {\n    TITLE \"One\"\n"
+                   "    PERFORMER \"Singer\"\n  }\n}\n"
+                   "FILE \"" +
+                       bin +
+                       "\" 0 00:02:00\n"
+                       "TRACK AUDIO\nCD_TEXT {\n  LANGUAGE 0 {\n    TITLE \"Two\"\n  }\n}\n"
+                       "FILE \"" +
+                       bin + "\" 00:02:00 00:02:00\n");
+    CdIo_t* handle = cdio_open_cdrdao(disc.path("album.toc").c_str());
+    ASSERT_TRUE(handle);
+    CdToc toc;
+    toc.tracks.resize(2);
+    readCdText(handle, cdio_get_first_track_num(handle), toc);
+    cdio_destroy(handle);
+    EXPECT_EQ(toc.disc.title, "Album");
+    EXPECT_EQ(toc.disc.performer, "Artist");
+    EXPECT_EQ(toc.tracks[0].text.title, "One");
+    EXPECT_EQ(toc.tracks[0].text.performer, "Singer");
+    EXPECT_EQ(toc.tracks[1].text.title, "Two");
+    EXPECT_EQ(toc.tracks[1].text.performer, "");
 }
 
 TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)

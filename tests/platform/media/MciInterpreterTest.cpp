@@ -1,5 +1,6 @@
 #include "MciRig.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -160,19 +161,26 @@ TEST(MciInterpreter, EveryCodeHasAMessage)
     EXPECT_NE(rig.mci->errorString(12345).find("12345"), std::string::npos);
 }
 
-TEST(MciInterpreter, ReplyIsCutToTheAreaAndEndsWithNul)
+TEST(MciInterpreter, AReplyFitsTheAreaWithItsNulOrTheCommandFails)
 {
     MciRig rig(threeTracks);
     rig.openAsTheProgramDoes();
-    for (const std::size_t length : {1u, 2u, 5u, 11u, 12u, 30u}) {
+    const std::string full = "01:00:00:00";
+    for (const std::size_t length : {1u, 2u, 5u, 11u, 12u, 13u, 30u}) {
         std::array<char, 40> area;
         area.fill('#');
-        ASSERT_EQ(rig.mci->sendString("status cd position", area.data(), length), 0u);
-        const std::string full = "01:00:00:00";
-        const std::size_t kept = std::min(full.size(), length - 1);
-        EXPECT_EQ(std::string(area.data(), kept), full.substr(0, kept)) << length;
-        EXPECT_EQ(area[kept], '\0') << length;
-        for (std::size_t i = kept + 1; i < area.size(); ++i)
+        const std::uint32_t code = rig.mci->sendString("status cd position", area.data(), length);
+        if (length <= full.size()) {
+            // A cut reply would pass for a whole one; the area stays as it was.
+            EXPECT_EQ(code, static_cast<std::uint32_t>(MciError::ReplyTooLong)) << length;
+            EXPECT_NE(rig.mci->errorString(code).find("12 characters"), std::string::npos);
+            EXPECT_TRUE(std::all_of(area.begin(), area.end(), [](char c) { return c == '#'; }))
+                << length;
+            continue;
+        }
+        ASSERT_EQ(code, 0u) << length;
+        EXPECT_EQ(std::string(area.data()), full) << length;
+        for (std::size_t i = full.size() + 1; i < area.size(); ++i)
             ASSERT_EQ(area[i], '#') << "written past the reply at " << i << ", length " << length;
     }
     // A failing command leaves the area as it was; a command without a reply
@@ -185,6 +193,55 @@ TEST(MciInterpreter, ReplyIsCutToTheAreaAndEndsWithNul)
     EXPECT_EQ(area[0], '\0');
     EXPECT_EQ(area[1], '#');
     EXPECT_EQ(rig.mci->sendString("status cd mode", area.data(), 0), 0u);
+}
+
+TEST(MciInterpreter, NamesOfTheDiscAndItsTracksInUtf8)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.drive->name({"Tänze", "Das Ensemble"}, {{"Erster Satz", ""}, {"", "Gäste"}});
+    const std::vector<Exchange> exchanges{
+        {"status cd title", "Tänze"},
+        {"status cd performer", "Das Ensemble"},
+        {"status cd title track 1", "Erster Satz"},
+        {"status cd performer track 1", ""},
+        {"status cd title track 2", ""},
+        {"status cd performer track 2", "Gäste"},
+        {"status cd title track 3", ""},
+        {"Status CD Title Track 1", "Erster Satz"},
+    };
+    for (const Exchange& e : exchanges)
+        EXPECT_EQ(rig.ask(e.command), e.reply) << e.command;
+    for (const char* command : {"status cd title track 4", "status cd performer track 0"})
+        EXPECT_EQ(rig.send(command), static_cast<std::uint32_t>(MciError::OutOfRange)) << command;
+    EXPECT_EQ(rig.send("status cd title track x"),
+              static_cast<std::uint32_t>(MciError::BadInteger));
+    rig.ask("set cd door open");
+    EXPECT_EQ(rig.send("status cd title"), static_cast<std::uint32_t>(MciError::NoDisc));
+}
+
+TEST(MciInterpreter, ALongNameIsCutAtACharacterAndFitsTheLongestNameArea)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    // Three-byte characters placed so that the cut falls inside one.
+    std::string longTitle = "ab";
+    while (longTitle.size() < 2 * MediaService::LongestName)
+        longTitle += "\u266B";
+    rig.drive->name({longTitle, ""}, {});
+
+    std::vector<char> area(MediaService::LongestName + 1, '#');
+    ASSERT_EQ(rig.mci->sendString("status cd title", area.data(), area.size()), 0u);
+    const std::string reply(area.data());
+    EXPECT_EQ(reply.size(), MediaService::LongestName - 1);
+    EXPECT_EQ(reply, longTitle.substr(0, reply.size()));
+    EXPECT_EQ(reply.substr(reply.size() - 3), "\u266B");
+
+    std::array<char, 30> shortArea;
+    shortArea.fill('#');
+    EXPECT_EQ(rig.mci->sendString("status cd title", shortArea.data(), shortArea.size()),
+              static_cast<std::uint32_t>(MciError::ReplyTooLong));
+    EXPECT_EQ(shortArea[0], '#');
 }
 
 TEST(MciInterpreter, CommandEndsAtItsFirstNul)

@@ -1,0 +1,97 @@
+#include "platform/media/CdioCdText.h"
+
+#include <cdio/cdio.h>
+#include <cdio/cdtext.h>
+#include <optional>
+
+namespace {
+
+// The Latin-1 bytes of a UTF-8 text, or nothing when it holds a character
+// beyond Latin-1 or is not well formed.
+std::optional<std::string> latin1Bytes(const std::string& utf8)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            bytes += static_cast<char>(((c & 0x03) << 6) |
+                                       (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+bool wellFormedUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80                ? 1
+                                   : c >= 0xC2 && c < 0xE0 ? 2
+                                   : c >= 0xE0 && c < 0xF0 ? 3
+                                   : c >= 0xF0 && c < 0xF5 ? 4
+                                                           : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// libcdio's cue sheet reader takes every byte of the sheet as Latin-1, so a
+// sheet written in UTF-8 (as rippers write them today) comes out encoded
+// twice. When the bytes taken as Latin-1 are themselves well-formed UTF-8,
+// they are the name the sheet meant.
+std::string undoneDoubleEncoding(const std::string& text)
+{
+    const std::optional<std::string> bytes = latin1Bytes(text);
+    return bytes && *bytes != text && wellFormedUtf8(*bytes) ? *bytes : text;
+}
+
+class CdTextReader
+{
+public:
+    CdTextReader(const cdtext_t* cdtext, bool fromCueSheet)
+        : m_cdtext(cdtext), m_fromCueSheet(fromCueSheet)
+    {
+    }
+
+    CdText names(int track) const
+    {
+        return {field(CDTEXT_FIELD_TITLE, track), field(CDTEXT_FIELD_PERFORMER, track)};
+    }
+
+private:
+    std::string field(cdtext_field_t which, int track) const
+    {
+        // libcdio gives CD-Text recoded to UTF-8.
+        const char* text = cdtext_get_const(m_cdtext, which, static_cast<track_t>(track));
+        if (!text)
+            return {};
+        return m_fromCueSheet ? undoneDoubleEncoding(text) : std::string(text);
+    }
+
+    const cdtext_t* m_cdtext;
+    bool m_fromCueSheet;
+};
+
+} // namespace
+
+void readCdText(CdIo_t* handle, int firstTrack, CdToc& toc)
+{
+    // The CD-Text belongs to the handle and lives as long as it does.
+    const cdtext_t* cdtext = cdio_get_cdtext(handle);
+    if (!cdtext)
+        return;
+    const CdTextReader reader(cdtext, cdio_get_driver_id(handle) == DRIVER_BINCUE);
+    toc.disc = reader.names(0);
+    for (std::size_t i = 0; i < toc.tracks.size(); ++i)
+        toc.tracks[i].text = reader.names(firstTrack + static_cast<int>(i));
+}
