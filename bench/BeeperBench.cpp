@@ -1,5 +1,5 @@
-#include "platform/SystemBeeper.h"
-#include "platform/ToneBeeper.h"
+#include "platform/linux/SystemBeeper.h"
+#include "platform/linux/ToneBeeper.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "filesearch/FileSearch.h"
 #include "filesearch/VodAvav.h"
 #include "platform/Dialogs.h"
-#include "platform/PosixFolderReader.h"
+#include "platform/linux/PosixFolderReader.h"
 
 #include <QApplication>
 #include <QListView>

@@ -4,7 +4,7 @@
 
 #include "Compositor.h"
 #include "XvfbServer.h"
-#include "platform/X11ScreenOverlay.h"
+#include "platform/linux/X11ScreenOverlay.h"
 #include "shell/ZoomEffects.h"
 
 #include <QGuiApplication>

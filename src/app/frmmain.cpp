@@ -1,6 +1,6 @@
 #include "app/frmmain.h"
 
-#include "app/frmmainLayout.h"
+#include "app/MainLayout.h"
 #include "platform/InstanceLock.h"
 #include "platform/ScreenSaver.h"
 #include "platform/TrayIcon.h"

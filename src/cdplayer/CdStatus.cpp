@@ -1,8 +1,8 @@
 #include "cdplayer/CdStatus.h"
 
-#include "cdplayer/CdDisplay.h"
 #include "cdplayer/CdReply.h"
 #include "cdplayer/CdState.h"
+#include "cdplayer/CdView.h"
 #include "cdplayer/MciChannel.h"
 
 #include <string>

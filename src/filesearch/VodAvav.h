@@ -2,7 +2,7 @@
 
 #include "filesearch/FileSearch.h"
 #include "filesearch/RefreshPace.h"
-#include "filesearch/VodAvavControls.h"
+#include "filesearch/VodAvavLayout.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

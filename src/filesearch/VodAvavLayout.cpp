@@ -1,7 +1,8 @@
-#include "filesearch/VodAvavControls.h"
-#include "platform/Look.h"
-#include "platform/PlaceControl.h"
-#include "platform/Twips.h"
+#include "filesearch/VodAvavLayout.h"
+
+#include "ui/Look.h"
+#include "ui/PlaceControl.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "sysinfo/frmSystemInfo.h"
 
-#include "platform/Look.h"
-#include "platform/Twips.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
 
 #include <QIcon>
 #include <QKeySequence>

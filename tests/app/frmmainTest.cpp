@@ -1,7 +1,7 @@
 #include "app/frmmain.h"
 
 #include "FakePlatform.h"
-#include "platform/Twips.h"
+#include "ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "calculator/ReadoutLabel.h"
 
-#include "platform/Look.h"
+#include "ui/Look.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "QStringPrinter.h"
-#include "RecordingCdDisplay.h"
+#include "RecordingCdView.h"
 #include "TestCdService.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/CdStatus.h"

@@ -7,9 +7,9 @@
 #include "FakePlatform.h"
 #include "XvfbServer.h"
 #include "app/frmmain.h"
-#include "platform/Look.h"
-#include "platform/X11ScreenOverlay.h"
+#include "platform/linux/X11ScreenOverlay.h"
 #include "shell/ZoomEffects.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FolderReader.h"
-#include "platform/PosixFolderReader.h"
+#include "platform/linux/PosixFolderReader.h"
 
 #include <cerrno>
 #include <map>

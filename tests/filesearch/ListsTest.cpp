@@ -5,7 +5,7 @@
 #include "filesearch/FolderList.h"
 #include "filesearch/FolderPath.h"
 #include "filesearch/ShownText.h"
-#include "platform/PosixFolderReader.h"
+#include "platform/linux/PosixFolderReader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "ShownMainWindow.h"
-#include "platform/Twips.h"
 #include "shell/frmabout.h"
 #include "shell/frmhelp.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>

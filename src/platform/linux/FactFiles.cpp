@@ -1,4 +1,4 @@
-#include "platform/FactFiles.h"
+#include "platform/linux/FactFiles.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "platform/X11ScreenOverlay.h"
+#include "platform/linux/X11ScreenOverlay.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/MainClock.h"
+#include "clock/MainClock.h"
 
 #include "app/MainControls.h"
-#include "platform/Look.h"
+#include "ui/Look.h"
 
 #include <QCheckBox>
 #include <QLabel>

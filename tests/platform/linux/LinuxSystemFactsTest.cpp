@@ -1,4 +1,4 @@
-#include "platform/LinuxSystemFacts.h"
+#include "platform/linux/LinuxSystemFacts.h"
 
 #include "sysinfo/System.h"
 

@@ -11,5 +11,5 @@
 class X11ScreenOverlay : public ScreenOverlay
 {
 public:
-    void drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill) override;
+    void drawRectangles(const std::vector<QRect>& rectangles, std::uint32_t fill) override;
 };

@@ -1,4 +1,4 @@
-#include "platform/LockFileInstanceLock.h"
+#include "platform/linux/LockFileInstanceLock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

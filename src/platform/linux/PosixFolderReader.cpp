@@ -1,4 +1,4 @@
-#include "platform/PosixFolderReader.h"
+#include "platform/linux/PosixFolderReader.h"
 
 #include <cerrno>
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "platform/LineShape.h"
+#include "ui/LineShape.h"
 
 #include <QPainter>
 

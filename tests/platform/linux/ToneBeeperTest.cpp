@@ -1,6 +1,6 @@
-#include "platform/ToneBeeper.h"
+#include "platform/linux/ToneBeeper.h"
 
-#include "media/PrivateSoundServer.h"
+#include "PrivateSoundServer.h"
 
 #include <QProcess>
 #include <cstdint>

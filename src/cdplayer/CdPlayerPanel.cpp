@@ -1,4 +1,4 @@
-#include "app/CdPlayerPanel.h"
+#include "cdplayer/CdPlayerPanel.h"
 
 #include "app/MainControls.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cdplayer/CdDisplay.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
-#include "cdplayer/HandlerGate.h"
+#include "cdplayer/CdView.h"
+#include "platform/ReentryGuard.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "platform/QtDialogs.h"
+#include "platform/linux/QtDialogs.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

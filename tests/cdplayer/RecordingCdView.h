@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cdplayer/CdDisplay.h"
+#include "cdplayer/CdView.h"
 
 #include <map>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "platform/SystemBeeper.h"
+#include "platform/linux/SystemBeeper.h"
 
-#include "platform/ToneBeeper.h"
+#include "platform/linux/ToneBeeper.h"
 
 #include <QApplication>
 

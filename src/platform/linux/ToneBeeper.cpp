@@ -1,4 +1,4 @@
-#include "platform/ToneBeeper.h"
+#include "platform/linux/ToneBeeper.h"
 
 #include <algorithm>
 #include <cmath>

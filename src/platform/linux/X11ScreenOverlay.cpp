@@ -1,7 +1,8 @@
-#include "platform/X11ScreenOverlay.h"
+#include "platform/linux/X11ScreenOverlay.h"
 
-#include "platform/DevicePixels.h"
+#include "ui/DevicePixels.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -176,8 +177,9 @@ bool drawOnOverlay(xcb_connection_t* c, const std::vector<QRect>& rectangles, co
 
 } // namespace
 
-void X11ScreenOverlay::drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill)
+void X11ScreenOverlay::drawRectangles(const std::vector<QRect>& rectangles, std::uint32_t rgb)
 {
+    const QColor fill = QColor::fromRgb(rgb);
     // Other platforms (Wayland, offscreen) may answer the X11 interface
     // without a connection behind it: there is nothing to draw on then.
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -1,4 +1,4 @@
-#include "platform/QtTrayIcon.h"
+#include "platform/linux/QtTrayIcon.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "app/CdPlayerPanel.h"
+#include "cdplayer/CdPlayerPanel.h"
 
 #include "FakeDialogs.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
 #include "TestCdService.h"
+#include "app/MainLayout.h"
 #include "app/frmmain.h"
-#include "app/frmmainLayout.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
 

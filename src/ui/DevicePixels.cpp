@@ -1,4 +1,4 @@
-#include "platform/DevicePixels.h"
+#include "ui/DevicePixels.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/DesktopScreenSaver.h"
+#include "platform/linux/DesktopScreenSaver.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

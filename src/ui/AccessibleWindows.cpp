@@ -1,4 +1,4 @@
-#include "platform/AccessibleWindows.h"
+#include "ui/AccessibleWindows.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -19,4 +19,7 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
 
 } // namespace
 
-void installAccessibleWindows() { QAccessible::installFactory(windowInterface); }
+void installAccessibleWindows()
+{
+    QAccessible::installFactory(windowInterface);
+}

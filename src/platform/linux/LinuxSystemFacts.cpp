@@ -1,7 +1,7 @@
-#include "platform/LinuxSystemFacts.h"
+#include "platform/linux/LinuxSystemFacts.h"
 
-#include "platform/FactFiles.h"
-#include "platform/MountTable.h"
+#include "platform/linux/FactFiles.h"
+#include "platform/linux/MountTable.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "app/frmmainLayout.h"
+#include "app/MainLayout.h"
 
 #include "calculator/ReadoutLabel.h"
-#include "platform/LineShape.h"
-#include "platform/Look.h"
-#include "platform/PlaceControl.h"
-#include "platform/Twips.h"
+#include "ui/LineShape.h"
+#include "ui/Look.h"
+#include "ui/PlaceControl.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
