@@ -1,7 +1,7 @@
 #include "shell/ZoomEffects.h"
 
-#include "platform/DevicePixels.h"
 #include "platform/ScreenOverlay.h"
+#include "ui/DevicePixels.h"
 
 #include <QWidget>
 #include <cmath>
@@ -49,12 +49,12 @@ std::vector<QRect> collapseSeries(const QRect& window, int steps)
 
 void ExpandEffect(ScreenOverlay& overlay, const QRect& window, const QColor& fill, int steps)
 {
-    overlay.drawRectangles(expandSeries(window, steps), fill);
+    overlay.drawRectangles(expandSeries(window, steps), fill.rgb() & 0xffffffu);
 }
 
 void CollapseEffect(ScreenOverlay& overlay, const QRect& window, const QColor& fill, int steps)
 {
-    overlay.drawRectangles(collapseSeries(window, steps), fill);
+    overlay.drawRectangles(collapseSeries(window, steps), fill.rgb() & 0xffffffu);
 }
 
 QRect screenRectangle(const QWidget& window)

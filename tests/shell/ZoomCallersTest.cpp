@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "app/frmmain.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST_F(MainWindowZoom, StartUpGrowsFiveSeriesInNavyOverTheWindowBeforeShowingIt)
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(counts[k]);
         const auto& series = fakes.screenOverlay.drawn[k];
-        EXPECT_EQ(series.fill, QColor(0, 0, 128));
+        EXPECT_EQ(QColor(series.fill), QColor(0, 0, 128));
         ASSERT_EQ(series.rectangles.size(), static_cast<size_t>(counts[k]));
         EXPECT_EQ(series.rectangles.back(), frame);
         // Growing from the centre: the first is the smallest, around the
@@ -50,8 +51,8 @@ TEST_F(MainWindowZoom, MinimizingShrinksOneSeriesInTheForegroundColourThenShowsT
     window.setWindowState(Qt::WindowMinimized);
     ASSERT_EQ(fakes.screenOverlay.drawn.size(), 1u);
     const auto& series = fakes.screenOverlay.drawn[0];
-    EXPECT_EQ(series.fill, window.palette().color(QPalette::WindowText));
-    EXPECT_EQ(series.fill, QColor(0, 0, 0));
+    EXPECT_EQ(QColor(series.fill), window.palette().color(QPalette::WindowText));
+    EXPECT_EQ(QColor(series.fill), QColor(0, 0, 0));
     ASSERT_EQ(series.rectangles.size(), 300u);
     EXPECT_EQ(series.rectangles.front(), frame);
     EXPECT_LT(series.rectangles.back().width(), series.rectangles.front().width());

@@ -42,7 +42,7 @@ TEST(ZoomEffects, ExpandDrawsTheFourStepExampleInTheBackgroundColour)
     zoom::ExpandEffect(overlay, Window, Navy, 4);
     ASSERT_EQ(overlay.drawn.size(), 1u);
     EXPECT_EQ(corners(overlay.drawn[0].rectangles), FourSteps);
-    EXPECT_EQ(overlay.drawn[0].fill, Navy);
+    EXPECT_EQ(QColor(overlay.drawn[0].fill), Navy);
 }
 
 TEST(ZoomEffects, CollapseDrawsTheSameRectanglesInReverseOrder)
@@ -52,7 +52,7 @@ TEST(ZoomEffects, CollapseDrawsTheSameRectanglesInReverseOrder)
     ASSERT_EQ(overlay.drawn.size(), 1u);
     const std::vector<Corners> reversed(FourSteps.rbegin(), FourSteps.rend());
     EXPECT_EQ(corners(overlay.drawn[0].rectangles), reversed);
-    EXPECT_EQ(overlay.drawn[0].fill, Black);
+    EXPECT_EQ(QColor(overlay.drawn[0].fill), Black);
 }
 
 TEST(ZoomEffects, OneStepDrawsExactlyTheWindowRectangle)

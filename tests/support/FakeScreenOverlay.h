@@ -2,8 +2,8 @@
 
 #include "platform/ScreenOverlay.h"
 
-#include <QColor>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,13 +14,13 @@ public:
     struct Series
     {
         std::vector<QRect> rectangles;
-        QColor fill;
+        std::uint32_t fill; // 0xRRGGBB
     };
 
     std::vector<Series> drawn;
     std::function<void()> onDraw; // runs while the series would be drawn
 
-    void drawRectangles(const std::vector<QRect>& rectangles, const QColor& fill) override
+    void drawRectangles(const std::vector<QRect>& rectangles, std::uint32_t fill) override
     {
         drawn.push_back({rectangles, fill});
         if (onDraw)
