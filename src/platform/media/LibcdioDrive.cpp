@@ -2,6 +2,7 @@
 
 #include "platform/media/CdioCdText.h"
 #include "platform/media/CueDataFiles.h"
+#include "platform/media/PlainFile.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -9,9 +10,10 @@
 #include <cdio/mmc.h>
 #include <cdio/mmc_hl_cmds.h>
 #include <cdio/mmc_ll_cmds.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -69,13 +71,40 @@ bool readTocFrom(CdIo_t* handle, CdToc& toc)
     return true;
 }
 
+std::string msfText(lsn_t sector)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", sector / 75 / 60, sector / 75 % 60,
+                  sector % 75);
+    return text;
+}
+
+// Why libcdio's table of contents of an image cannot be used: tracks whose
+// INDEX times do not rise, or (what is left) a track past the end of the data.
+std::string whyTocUnusable(CdIo_t* handle)
+{
+    const track_t first = cdio_get_first_track_num(handle);
+    const track_t count = cdio_get_num_tracks(handle);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return "it lists no tracks";
+    for (track_t t = first + 1; t < first + count; ++t) {
+        const lsn_t previous = cdio_get_track_lsn(handle, static_cast<track_t>(t - 1));
+        const lsn_t start = cdio_get_track_lsn(handle, t);
+        if (start != CDIO_INVALID_LSN && previous != CDIO_INVALID_LSN && start <= previous)
+            return "its INDEX times are out of order: track " + std::to_string(t) + " starts at " +
+                   msfText(start) + ", before track " + std::to_string(t - 1) + " (at " +
+                   msfText(previous) + ")";
+    }
+    return "its table of contents is damaged: a track starts after the end of its data file";
+}
+
 // A cue image whose data file ends early, or in the middle of a sector,
 // would play short; refuse it with a clear reason instead.
 bool checkImageWhole(CdIo_t* handle, std::string& error)
 {
     CdToc toc;
     if (!readTocFrom(handle, toc)) {
-        error = "its table of contents is damaged: a track starts after the end of its data file";
+        error = whyTocUnusable(handle);
         return false;
     }
     const char* source = cdio_get_arg(handle, "source");
@@ -100,33 +129,45 @@ bool checkImageWhole(CdIo_t* handle, std::string& error)
 // ".bin" and does not follow the sheet's FILE line. A sheet that names any
 // other file, or several, would play the wrong data or fail without a
 // reason; refuse it and say which name is needed. Only regular files pass,
-// so that a pipe named as the sheet or its data cannot hold the open.
+// opened without blocking, so that a pipe named as the sheet or its data
+// cannot hold the open.
 bool checkNamedDataFile(const std::string& cue, std::string& error)
 {
     namespace fs = std::filesystem;
-    constexpr std::uintmax_t LongestCueSheet = 1 << 20;
-    std::error_code failed;
-    if (!fs::is_regular_file(cue, failed) || fs::file_size(cue, failed) > LongestCueSheet) {
-        error = "it is not a cue sheet file";
+    constexpr std::size_t LongestCueSheet = 1 << 20;
+    std::string text;
+    std::string problem;
+    if (!plainfile::read(cue, LongestCueSheet, text, problem)) {
+        error = "it " + problem;
         return false;
     }
-    std::ifstream in(cue, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string> named = cueDataFiles(text);
-    if (named.empty())
-        return true; // libcdio gives the reason it cannot be read
-    if (std::set<std::string>(named.begin(), named.end()).size() > 1) {
-        error = "it names more than one data file, and only a cue sheet with a single data "
-                "file can be played";
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "the cue sheet is empty";
         return false;
     }
     char* readByLibcdio = cdio_is_cuefile(cue.c_str());
     const fs::path expected = readByLibcdio ? readByLibcdio : "";
     cdio_free(readByLibcdio);
+    const std::vector<std::string> named = cueDataFiles(text);
+    std::error_code failed;
+    if (named.empty()) {
+        // libcdio then reads the bin named like the sheet.
+        if (!expected.empty() && fs::exists(fs::symlink_status(expected, failed)) &&
+            !plainfile::check(expected, problem)) {
+            error = "its data file " + expected.string() + " " + problem;
+            return false;
+        }
+        return true; // libcdio gives the reason it cannot be read
+    }
+    if (std::set<std::string>(named.begin(), named.end()).size() > 1) {
+        error = "it names more than one data file, and only a cue sheet with a single data "
+                "file can be played";
+        return false;
+    }
     const fs::path file = fs::path(cue).parent_path() / named.front();
-    if (fs::exists(file, failed)) {
-        if (!fs::is_regular_file(file, failed)) {
-            error = "its data file " + file.string() + " is not a plain file";
+    if (fs::exists(fs::symlink_status(file, failed))) {
+        if (!plainfile::check(file, problem)) {
+            error = "its data file " + file.string() + " " + problem;
             return false;
         }
         if (!expected.empty() && !fs::equivalent(file, expected, failed)) {
@@ -142,9 +183,30 @@ bool checkNamedDataFile(const std::string& cue, std::string& error)
     const std::string& name = named.front();
     const std::size_t slash = name.find_last_of("/\\");
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (expected.empty() || base != expected.filename().string() ||
-        !fs::is_regular_file(expected, failed)) {
+    if (expected.empty() || base != expected.filename().string()) {
         error = "its data file " + file.string() + " cannot be found";
+        return false;
+    }
+    if (!plainfile::check(expected, problem)) {
+        error = "its data file " + expected.string() + " " + problem;
+        return false;
+    }
+    return true;
+}
+
+// libcdio opens a drive without blocking, but only a device node is one;
+// anything else named as the drive is refused before libcdio sees it.
+bool checkDeviceNode(const std::string& path, std::string& error)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        error = "the CD drive " + path + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        error = path + " is not a CD device";
         return false;
     }
     return true;
@@ -170,6 +232,8 @@ CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string
             error = "the disc image " + path + " cannot be used: " + problem;
             return nullptr;
         }
+    } else if (!checkDeviceNode(path, error)) {
+        return nullptr;
     }
     std::string log;
     LogCapture capture(log);
@@ -200,7 +264,13 @@ std::unique_ptr<LibcdioDrive> LibcdioDrive::open(const std::string& path, Kind k
     {
     };
     if (::stat(path.c_str(), &info) != 0) {
-        error = path + " does not exist";
+        const int why = errno;
+        if (why == ENOENT || why == ENOTDIR)
+            error = path + " does not exist";
+        else if (why == ELOOP)
+            error = path + " is a loop of symbolic links";
+        else
+            error = path + " cannot be reached: " + std::strerror(why);
         return nullptr;
     }
     CdIo_t* handle = openHandle(path, kind, error);
@@ -273,10 +343,12 @@ bool LibcdioDrive::setDoor(bool open)
             return false;
         return mmc_eject_media(m_handle) == DRIVER_OP_SUCCESS;
     }
+    std::string error;
+    if (!checkDeviceNode(m_path, error))
+        return false;
     driver_id_t driver = DRIVER_DEVICE;
     const bool closed = cdio_close_tray(m_path.c_str(), &driver) == DRIVER_OP_SUCCESS;
     // A fresh handle after the tray closes sees the disc that is now in it.
-    std::string error;
     closeHandle();
     m_handle = openHandle(m_path, m_kind, error);
     return closed;
