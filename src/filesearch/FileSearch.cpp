@@ -82,18 +82,16 @@ void FileSearch::search()
     try {
         // The start folder is read again: the window may have shown it for a
         // long time, and the search must see the files that are there now.
-        if (dirList.setPath(dirList.path()) != 0) {
+        if (dirList.beginWalk() != 0)
             m_walk.skippedFolders = 1;
-        } else {
-            dirList.keepReadFolders(true);
+        else
             m_walk.WalkFolder(dirList.path(), std::string());
-        }
     } catch (const std::exception& failure) {
         m_dialogs.message(QString::fromLocal8Bit(failure.what()), Title);
         if (hooks.endProgram)
             hooks.endProgram(1);
     }
-    dirList.keepReadFolders(false);
+    dirList.endWalk();
     m_walkRunning = false;
 
     filList.setFolder(dirList);

@@ -2,45 +2,79 @@
 
 #include "filesearch/FolderPath.h"
 
+#include <cerrno>
+
 int FolderList::setPath(const std::string& requested)
 {
-    const std::string path = folderpath::normal(requested);
-    std::shared_ptr<const FolderListing> listing;
-    if (m_keep) {
+    std::string path = folderpath::normal(requested);
+    if (m_walking) {
         for (std::size_t i = 0; i < m_kept.size(); ++i) {
             if (m_kept[i].path == path) {
-                listing = m_kept[i].listing;
                 m_kept.resize(i + 1);
-                break;
+                show(std::move(path), m_kept.back().listing);
+                return 0;
             }
         }
     }
-    if (!listing) {
-        int error = 0;
-        listing = FolderListing::read(m_reader, path, error);
-        if (!listing)
-            return error;
-        if (m_keep) {
-            while (!m_kept.empty() && !folderpath::contains(m_kept.back().path, path))
-                m_kept.pop_back();
-            m_kept.push_back({path, listing});
-        }
-    }
-    m_path = path;
-    m_chain = folderpath::chain(path);
+    std::vector<FolderEntry> entries;
+    const int error = m_reader.read(path, entries);
+    if (error != 0)
+        return error;
+    show(std::move(path), FolderListing::of(entries));
+    // A folder outside the walk's chain is not kept: it has no handle to
+    // enter its subfolders by.
+    if (m_walking)
+        m_kept.clear();
+    return 0;
+}
+
+int FolderList::beginWalk()
+{
+    std::vector<FolderEntry> entries;
+    std::unique_ptr<OpenFolder> folder;
+    const int error = m_reader.read(m_path, entries, &folder);
+    if (error != 0)
+        return error;
+    m_walking = true;
+    m_kept.clear();
+    m_kept.push_back({m_path, FolderListing::of(entries), std::move(folder)});
+    show(m_path, m_kept.back().listing);
+    return 0;
+}
+
+int FolderList::enterSubfolder(int index)
+{
+    if (!m_walking || m_kept.empty() || m_kept.back().path != m_path || !m_kept.back().folder)
+        return EBADF;
+    Kept& here = m_kept.back();
+    const std::string& name = subfolder(index).name;
+    std::vector<FolderEntry> entries;
+    std::unique_ptr<OpenFolder> folder;
+    const int error = m_reader.readSubfolder(*here.folder, name, entries, &folder);
+    if (index <= m_listing->firstWalkable)
+        here.folder.reset();
+    if (error != 0)
+        return error;
+    std::string path = folderpath::join(m_path, name);
+    m_kept.push_back({path, FolderListing::of(entries), std::move(folder)});
+    show(std::move(path), m_kept.back().listing);
+    return 0;
+}
+
+void FolderList::endWalk()
+{
+    m_walking = false;
+    m_kept.clear();
+}
+
+void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing)
+{
+    m_path = std::move(path);
+    m_chain = folderpath::chain(m_path);
     m_listing = std::move(listing);
     m_highlighted = currentRow();
     if (onChange)
         onChange();
-    return 0;
-}
-
-void FolderList::keepReadFolders(bool keep)
-{
-    m_keep = keep;
-    m_kept.clear();
-    if (keep && m_listing)
-        m_kept.push_back({m_path, m_listing});
 }
 
 std::string FolderList::subfolderPath(int index) const

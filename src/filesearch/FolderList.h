@@ -23,10 +23,21 @@ public:
     int setPath(const std::string& path);
     const std::string& path() const { return m_path; }
 
-    // While kept, a folder read once stays read as long as it is the current
-    // folder or one above it, so a walk that returns to a folder reads
-    // nothing again. Outside that, every setPath reads afresh.
-    void keepReadFolders(bool keep);
+    // A walk: beginWalk reads the current folder afresh and holds it open;
+    // then enterSubfolder goes down by handle, and a folder read during the
+    // walk stays read (and open while the walk may still enter a subfolder of
+    // it) as long as it is the current folder or one above it, so setPath
+    // back to it reads nothing. Outside a walk every setPath reads afresh.
+    // Both return 0 or the errno value of the failure, changing nothing.
+    int beginWalk();
+    // Makes subfolder index the current folder, opened through the current
+    // folder's handle: a subfolder that has become a link or another file
+    // system since it was listed is not entered. The walk goes from the last
+    // subfolder to the first, so after the first walkable one the current
+    // folder's handle is let go of; that keeps the open descriptors few, even
+    // thousands of folders down.
+    int enterSubfolder(int index);
+    void endWalk();
 
     int count() const { return m_listing ? static_cast<int>(m_listing->folders.size()) : 0; }
     const FolderListing::Subfolder& subfolder(int index) const { return m_listing->folders[index]; }
@@ -51,13 +62,16 @@ private:
     {
         std::string path;
         std::shared_ptr<const FolderListing> listing;
+        std::unique_ptr<OpenFolder> folder; // null once the walk needs it no more
     };
+
+    void show(std::string path, std::shared_ptr<const FolderListing> listing);
 
     FolderReader& m_reader;
     std::string m_path;
     std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
     std::shared_ptr<const FolderListing> m_listing;
     int m_highlighted = -1;
-    bool m_keep = false;
+    bool m_walking = false;
     std::vector<Kept> m_kept; // the current folder and folders above it, top first
 };

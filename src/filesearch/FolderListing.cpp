@@ -15,14 +15,8 @@ template <typename Entry> void sortByName(std::vector<Entry>& entries)
 
 } // namespace
 
-std::shared_ptr<const FolderListing> FolderListing::read(FolderReader& reader,
-                                                         const std::string& path, int& error)
+std::shared_ptr<const FolderListing> FolderListing::of(std::vector<FolderEntry>& entries)
 {
-    std::vector<FolderEntry> entries;
-    error = reader.read(path, entries);
-    if (error != 0)
-        return nullptr;
-
     auto listing = std::make_shared<FolderListing>();
     for (FolderEntry& entry : entries) {
         if (entry.name.empty() || entry.name.front() == '.')
@@ -40,5 +34,9 @@ std::shared_ptr<const FolderListing> FolderListing::read(FolderReader& reader,
     }
     sortByName(listing->folders);
     sortByName(listing->files);
+    const auto walkable = std::find_if(listing->folders.begin(), listing->folders.end(),
+                                       [](const Subfolder& folder) { return folder.walkable; });
+    if (walkable != listing->folders.end())
+        listing->firstWalkable = static_cast<int>(walkable - listing->folders.begin());
     return listing;
 }

@@ -25,8 +25,10 @@ struct FolderListing
 
     std::vector<Subfolder> folders;
     std::vector<Name> files;
+    // The first walkable subfolder, or -1: a walk, which goes from the last
+    // subfolder to the first, needs nothing more of the folder after it.
+    int firstWalkable = -1;
 
-    // Reads path through reader; on failure returns nullptr and sets error.
-    static std::shared_ptr<const FolderListing> read(FolderReader& reader, const std::string& path,
-                                                     int& error);
+    // The listing of what a reader reported.
+    static std::shared_ptr<const FolderListing> of(std::vector<FolderEntry>& entries);
 };

@@ -24,12 +24,15 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
         }
         const int index = std::min(n, m_dirList.count()) - 1;
         if (index >= 0 && m_dirList.subfolder(index).walkable) {
-            const std::string folder = m_dirList.subfolderPath(index);
-            // A folder that cannot be read, or is gone, is passed over.
-            if (m_dirList.setPath(folder) != 0)
+            // A folder that cannot be read, is gone, or is no longer the
+            // folder that was listed, is passed over.
+            if (m_dirList.enterSubfolder(index) != 0) {
                 ++skippedFolders;
-            else if (WalkFolder(folder, previous))
-                return true;
+            } else {
+                const std::string folder = m_dirList.path();
+                if (WalkFolder(folder, previous))
+                    return true;
+            }
         }
         --n;
     }

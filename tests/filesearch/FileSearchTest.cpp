@@ -4,9 +4,12 @@
 #include "FakeFolderReaders.h"
 #include "TempTree.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -142,6 +145,93 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
 
     search.cmdSearchClick();
     EXPECT_THAT(found(search), ElementsAre("/boot/grub.cfg", "/vmlinuz"));
+}
+
+// A chain of folders "d/d/.../d" with one file at the bottom, made and
+// removed through descriptors, since its path is longer than PATH_MAX.
+class DeepChain
+{
+public:
+    DeepChain(const std::string& root, int depth, const std::string& file)
+        : m_root(root), m_depth(depth), m_file(file)
+    {
+        int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < depth && fd >= 0; ++i) {
+            mkdirat(fd, "d", 0755);
+            const int below = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = below;
+        }
+        EXPECT_GE(fd, 0);
+        close(openat(fd, file.c_str(), O_CREAT | O_WRONLY, 0644));
+        close(fd);
+    }
+
+    ~DeepChain()
+    {
+        int fd = open(m_root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < m_depth && fd >= 0; ++i) {
+            const int below = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = below;
+        }
+        unlinkat(fd, m_file.c_str(), 0);
+        for (int i = 0; i < m_depth && fd >= 0; ++i) {
+            const int above = openat(fd, "..", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            unlinkat(above, "d", AT_REMOVEDIR);
+            fd = above;
+        }
+        close(fd);
+    }
+
+    std::string bottom() const
+    {
+        std::string path = m_root;
+        for (int i = 0; i < m_depth; ++i)
+            path += "/d";
+        return path + "/" + m_file;
+    }
+
+private:
+    std::string m_root;
+    int m_depth;
+    std::string m_file;
+};
+
+TEST(WalkByHandleTest, AFolderSwappedForALinkAfterItWasListedIsNotFollowed)
+{
+    const TempTree outside{"secret.txt", "more/deeper.txt"};
+    TempTree tree{"B/b.txt", "C/c.txt", "a.txt"};
+    Searcher s(tree);
+    // C is entered before B, and B was listed with the start folder.
+    s.onFolder = [&] {
+        if (s.search.dirList.path() == tree.path("C")) {
+            std::filesystem::remove_all(tree.path("B"));
+            std::filesystem::create_directory_symlink(outside.root, tree.path("B"));
+        }
+    };
+    s.run(QStringLiteral("*.txt"));
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c.txt", "a.txt"})));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "1 folder could not be read and was left out of the search.");
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+TEST(WalkByHandleTest, FindsAFileThreeThousandFoldersDown)
+{
+    TempTree tree{"top.txt"};
+    const DeepChain chain(tree.root, 3000, "bottom.txt");
+    ASSERT_GT(chain.bottom().size(), 4096u);
+    Searcher s(tree);
+    s.run(QStringLiteral("*.txt"));
+
+    EXPECT_THAT(found(s.search), ElementsAre(chain.bottom(), tree.path("top.txt")));
+    EXPECT_EQ(s.entered.size(), 3001u);
+    EXPECT_TRUE(s.dialogs.messages.empty());
+    EXPECT_EQ(s.search.dirList.path(), tree.root);
 }
 
 TEST(WalkCountTest, CountLabelGrowsByOneAfterEachEntry)

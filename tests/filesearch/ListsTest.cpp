@@ -109,26 +109,32 @@ TEST(FolderListTest, AFolderThatCannotBeReadChangesNothing)
     EXPECT_EQ(changes, 1);
 }
 
-TEST(FolderListTest, KeptFoldersAreReadOnceAndOthersEveryTime)
+TEST(FolderListTest, AWalkReadsEachFolderOnceAndGoesDownByHandle)
 {
     TempTree tree{"a/b/c/", "a/d/"};
     WatchedFolderReader reader;
     FolderList list(reader);
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
 
-    list.keepReadFolders(true);
-    for (const char* folder : {"a", "a/b", "a/b/c", "a/b", "a", "a/d", "a"})
+    ASSERT_EQ(list.beginWalk(), 0); // the start folder is read afresh
+    ASSERT_EQ(list.enterSubfolder(1), 0);
+    EXPECT_EQ(list.path(), tree.path("a/d"));
+    ASSERT_EQ(list.setPath(tree.path("a")), 0);
+    ASSERT_EQ(list.enterSubfolder(0), 0);
+    ASSERT_EQ(list.enterSubfolder(0), 0);
+    EXPECT_EQ(list.path(), tree.path("a/b/c"));
+    for (const char* folder : {"a/b", "a"})
         ASSERT_EQ(list.setPath(tree.path(folder)), 0) << folder;
-    EXPECT_EQ(reader.reads[tree.path("a")], 1);
+    EXPECT_EQ(reader.reads[tree.path("a")], 2);
     EXPECT_EQ(reader.reads[tree.path("a/b")], 1);
     EXPECT_EQ(reader.reads[tree.path("a/b/c")], 1);
     EXPECT_EQ(reader.reads[tree.path("a/d")], 1);
 
     // Outside a walk the lists show the folder as it is now.
-    list.keepReadFolders(false);
+    list.endWalk();
     tree.add("a/new/");
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
-    EXPECT_EQ(reader.reads[tree.path("a")], 2);
+    EXPECT_EQ(reader.reads[tree.path("a")], 3);
     EXPECT_THAT(subfolderNames(list), ElementsAre("b", "d", "new"));
 }
 
@@ -216,6 +222,26 @@ TEST(PosixFolderReaderTest, TellsFoldersOfOtherFileSystemsApart)
                                    [](const FolderEntry& e) { return e.name == "proc"; });
     ASSERT_NE(proc, entries.end());
     EXPECT_EQ(proc->kind, FolderEntry::Kind::OtherFileSystem);
+}
+
+TEST(PosixFolderReaderTest, EntersOnlyRealSubfoldersOfTheSameFileSystem)
+{
+    const TempTree tree{"real/x", "link -> real", "file"};
+    PosixFolderReader reader;
+    std::vector<FolderEntry> entries;
+    std::unique_ptr<OpenFolder> folder;
+    ASSERT_EQ(reader.read(tree.root, entries, &folder), 0);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(reader.readSubfolder(*folder, "real", entries), 0);
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_EQ(reader.readSubfolder(*folder, "link", entries), ENOTDIR); // not followed
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(reader.readSubfolder(*folder, "file", entries), ENOTDIR);
+    EXPECT_EQ(reader.readSubfolder(*folder, "gone", entries), ENOENT);
+
+    std::unique_ptr<OpenFolder> root;
+    ASSERT_EQ(reader.read("/", entries, &root), 0);
+    EXPECT_EQ(reader.readSubfolder(*root, "proc", entries), EXDEV);
 }
 
 TEST(PosixFolderReaderTest, AFolderWithoutReadPermissionIsAnError)

@@ -4,13 +4,28 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-struct DirCloser
+// The descriptor of a read folder and the device it is on, which its
+// subfolders must share to be entered.
+class PosixOpenFolder : public OpenFolder
 {
-    DIR* dir;
-    ~DirCloser() { closedir(dir); }
+public:
+    PosixOpenFolder(DIR* dir, dev_t device) : m_dir(dir), device(device) {}
+    ~PosixOpenFolder() override { closedir(m_dir); }
+    PosixOpenFolder(const PosixOpenFolder&) = delete;
+    PosixOpenFolder& operator=(const PosixOpenFolder&) = delete;
+
+    int fd() const { return dirfd(m_dir); }
+    DIR* dir() const { return m_dir; }
+
+private:
+    DIR* m_dir;
+
+public:
+    const dev_t device;
 };
 
 bool isDot(const char* name)
@@ -46,20 +61,9 @@ bool classify(int dirFd, const char* name, dev_t folderDevice, FolderEntry::Kind
     return false;
 }
 
-} // namespace
-
-int PosixFolderReader::read(const std::string& path, std::vector<FolderEntry>& entries)
+int list(const PosixOpenFolder& folder, std::vector<FolderEntry>& entries)
 {
-    entries.clear();
-    DIR* dir = opendir(path.c_str());
-    if (!dir)
-        return errno;
-    DirCloser closer{dir};
-    const int fd = dirfd(dir);
-    struct stat folderStat;
-    if (fstat(fd, &folderStat) != 0)
-        return errno;
-
+    DIR* dir = folder.dir();
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(dir);
@@ -79,8 +83,60 @@ int PosixFolderReader::read(const std::string& path, std::vector<FolderEntry>& e
         else if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
             continue;
         // A folder needs its device, to tell a mount point; a link its target.
-        else if (!classify(fd, name, folderStat.st_dev, kind))
+        else if (!classify(folder.fd(), name, folder.device, kind))
             continue;
         entries.push_back({name, kind});
     }
+}
+
+// Reads the folder open at fd, which it takes over; requiredDevice, when
+// given, is the device the folder must be on.
+int readOpened(int fd, const dev_t* requiredDevice, std::vector<FolderEntry>& entries,
+               std::unique_ptr<OpenFolder>* opened)
+{
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
+    if (requiredDevice && st.st_dev != *requiredDevice) {
+        close(fd);
+        return EXDEV;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
+    auto folder = std::make_unique<PosixOpenFolder>(dir, st.st_dev);
+    const int error = list(*folder, entries);
+    if (error == 0 && opened)
+        *opened = std::move(folder);
+    return error;
+}
+
+} // namespace
+
+int PosixFolderReader::read(const std::string& path, std::vector<FolderEntry>& entries,
+                            std::unique_ptr<OpenFolder>* opened)
+{
+    entries.clear();
+    return readOpened(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), nullptr, entries,
+                      opened);
+}
+
+int PosixFolderReader::readSubfolder(OpenFolder& parent, const std::string& name,
+                                     std::vector<FolderEntry>& entries,
+                                     std::unique_ptr<OpenFolder>* opened)
+{
+    entries.clear();
+    const auto& folder = static_cast<const PosixOpenFolder&>(parent);
+    // With O_NOFOLLOW a folder that was swapped for a link fails (ENOTDIR).
+    const int fd =
+        openat(folder.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return readOpened(fd, &folder.device, entries, opened);
 }
