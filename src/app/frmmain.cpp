@@ -3,6 +3,7 @@
 #include "app/MainLayout.h"
 #include "platform/InstanceLock.h"
 #include "platform/ScreenSaver.h"
+#include "platform/SystemFacts.h"
 #include "platform/TrayIcon.h"
 #include "shell/ZoomEffects.h"
 
@@ -147,8 +148,9 @@ void frmmain::seekClick()
 {
     // One copy, created at its first opening and kept until the program ends.
     if (!m_vodAvav) {
-        m_vodAvav =
-            std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs, DriveList::mounted());
+        m_platform.systemFacts.readDrives();
+        m_vodAvav = std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs,
+                                              m_platform.systemFacts.driveMountPaths());
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());

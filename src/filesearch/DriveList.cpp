@@ -3,8 +3,6 @@
 #include "filesearch/FolderPath.h"
 #include "filesearch/NameKey.h"
 
-#include <QFile>
-#include <QStorageInfo>
 #include <algorithm>
 
 DriveList::DriveList(std::vector<std::string> mountPaths)
@@ -19,16 +17,6 @@ DriveList::DriveList(std::vector<std::string> mountPaths)
     });
     mountPaths.erase(std::unique(mountPaths.begin(), mountPaths.end()), mountPaths.end());
     m_drives = std::move(mountPaths);
-}
-
-std::vector<std::string> DriveList::mounted()
-{
-    std::vector<std::string> paths;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid())
-            paths.push_back(QFile::encodeName(volume.rootPath()).toStdString());
-    }
-    return paths;
 }
 
 void DriveList::setIndex(int index)

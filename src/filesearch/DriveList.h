@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
-// The drive list: the mounted file systems by their mount paths, "/" first,
-// the others in name order, and one chosen drive.
+// The drive list: the mounted drives by their mount paths, "/" first, the
+// others in name order, and one chosen drive.
 class DriveList
 {
 public:
     explicit DriveList(std::vector<std::string> mountPaths);
-
-    // The mount paths of the machine's file systems, as QStorageInfo reports them.
-    static std::vector<std::string> mounted();
 
     int count() const { return static_cast<int>(m_drives.size()); }
     const std::string& drive(int index) const { return m_drives[index]; }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Raw facts about the machine, its drives and the operating system, as the
 // system gives them. The System queries turn them into their values and texts.
@@ -69,8 +71,17 @@ public:
 
     virtual ~SystemFacts() = default;
 
+    // Takes a new reading of the mounted drives. Every drive question is
+    // answered from the latest reading (the first question takes one when
+    // none was taken), so a user action that starts with this reads the
+    // system's table once, however many drives it asks about.
+    virtual void readDrives() = 0;
     // Roots of the drives, in the system's order ("/" is the root drive).
     virtual QStringList driveRoots() const = 0;
+    // The same drives' mount points byte for byte, for the file lists, which
+    // keep names as the file system holds them: a root above may have lost
+    // bytes that are no text.
+    virtual std::vector<std::string> driveMountPaths() const = 0;
     virtual int driveType(const QString& root) const = 0;
     virtual std::optional<DiskSpace> diskSpace(const QString& root) const = 0;
     virtual Memory memory() const = 0;

@@ -1,5 +1,6 @@
 #include "sysinfo/frmSystemInfo.h"
 
+#include "platform/SystemFacts.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -10,7 +11,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 
-frmSystemInfo::frmSystemInfo(const SystemFacts& facts) : m_system(facts), m_report(m_system)
+frmSystemInfo::frmSystemInfo(SystemFacts& facts)
+    : m_facts(facts), m_system(facts), m_report(m_system)
 {
     layout();
     load();
@@ -55,6 +57,7 @@ void frmSystemInfo::layout()
 
 void frmSystemInfo::load()
 {
+    m_facts.readDrives();
     Text1->clear();
     Text1->setPlainText(m_report.load());
 }

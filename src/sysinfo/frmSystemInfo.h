@@ -10,13 +10,14 @@ class QPushButton;
 class SystemFacts;
 
 // The system information window: lists facts about the system, gathered
-// once when the window is made. Its button (and Escape, and the title bar's
-// close button) only hides it; shown again, it keeps its first text.
+// once when the window is made, from one reading of the drives. Its button
+// (and Escape, and the title bar's close button) only hides it; shown again,
+// it keeps its first text.
 class frmSystemInfo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmSystemInfo(const SystemFacts& facts);
+    explicit frmSystemInfo(SystemFacts& facts);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -26,6 +27,7 @@ private:
     void load();
     void Command1Click();
 
+    SystemFacts& m_facts;
     System m_system;
     SystemInfoReport m_report;
 };

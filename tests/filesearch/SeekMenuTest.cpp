@@ -19,6 +19,7 @@ TEST(SeekMenuTest, OpensOneSearchWindowWhoseClosingEndsTheProgram)
     const TempTree tree{"a.txt"};
     const CurrentDirectory cwd(tree.root);
     FakePlatform fakes;
+    fakes.systemFacts.roots = {"/srv", "/", "/media/usb"};
     Platform platform = fakes.platform();
     frmmain main(platform);
     EXPECT_EQ(main.searchWindow(), nullptr);
@@ -28,6 +29,13 @@ TEST(SeekMenuTest, OpensOneSearchWindowWhoseClosingEndsTheProgram)
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(search->parent(), nullptr);
+    // The drives of one reading, the same the information window counts.
+    EXPECT_EQ(fakes.systemFacts.drivesRead, 1);
+    const DriveList& drives = search->search().drvList;
+    ASSERT_EQ(drives.count(), 3);
+    EXPECT_EQ(drives.drive(0), "/");
+    EXPECT_EQ(drives.drive(1), "/media/usb");
+    EXPECT_EQ(drives.drive(2), "/srv");
 
     search->controls().cmdSearch->click();
     search->controls().cmdExit->click();

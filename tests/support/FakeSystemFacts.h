@@ -2,6 +2,7 @@
 
 #include "platform/SystemFacts.h"
 
+#include <QFile>
 #include <QMap>
 
 // System facts that answer from their fields; a root not in a map is no drive.
@@ -9,6 +10,8 @@ class FakeSystemFacts : public SystemFacts
 {
 public:
     QStringList roots;
+    int drivesRead = 0; // readings taken
+
     QMap<QString, int> types;
     QMap<QString, DiskSpace> space;
     Memory memoryStatus;
@@ -24,7 +27,15 @@ public:
     std::optional<Version> versionInfo =
         Version{6, 1, Linux, QStringLiteral("Debian GNU/Linux 12")};
 
+    void readDrives() override { ++drivesRead; }
     QStringList driveRoots() const override { return roots; }
+    std::vector<std::string> driveMountPaths() const override
+    {
+        std::vector<std::string> paths;
+        for (const QString& root : roots)
+            paths.push_back(QFile::encodeName(root).toStdString());
+        return paths;
+    }
     int driveType(const QString& root) const override { return types.value(root, NoRootDir); }
     std::optional<DiskSpace> diskSpace(const QString& root) const override
     {

@@ -24,6 +24,7 @@ TEST(frmSystemInfo, ShowsTheLoadedLinesWithoutEmptyLines)
     FakeSystemFacts facts;
     frmSystemInfo window(facts);
     EXPECT_EQ(window.windowTitle(), "System Information");
+    EXPECT_EQ(facts.drivesRead, 1);
 
     const QString text = window.Text1->toPlainText();
     EXPECT_EQ(text, expectedText(facts).replace("\r\n", "\n"));

@@ -52,20 +52,6 @@ std::uint32_t processorType()
     return 0;
 }
 
-// A single file mounted over another (containers do it for /etc/hosts and
-// the like) is no drive. The type is taken from the attributes the kernel
-// already holds, so a network share that stopped answering does not block.
-bool isFileMount(const QString& point)
-{
-    struct statx info
-    {
-    };
-    if (statx(AT_FDCWD, QFile::encodeName(point).constData(),
-              AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &info) != 0)
-        return false;
-    return (info.stx_mask & STATX_TYPE) != 0 && !S_ISDIR(info.stx_mode);
-}
-
 std::uint32_t affinityMask(std::uint32_t count)
 {
     cpu_set_t set;
@@ -83,7 +69,8 @@ std::uint32_t affinityMask(std::uint32_t count)
 
 } // namespace
 
-LinuxSystemFacts::LinuxSystemFacts(QString fileRoot) : m_fileRoot(normalMountPoint(fileRoot))
+LinuxSystemFacts::LinuxSystemFacts(QString fileRoot)
+    : m_fileRoot(QFile::decodeName(normalMountPoint(QFile::encodeName(fileRoot))))
 {
     if (m_fileRoot == QLatin1String("/"))
         m_fileRoot.clear();
@@ -94,49 +81,37 @@ QString LinuxSystemFacts::file(const QString& path) const
     return m_fileRoot + path;
 }
 
-// Asking for each drive's type reads the mount table once per drive, and
-// the table can hold thousands of mounts (container hosts): it is parsed
-// again only when its text has changed since the last call.
-const LinuxSystemFacts::DriveTable& LinuxSystemFacts::driveTable() const
+LinuxSystemFacts::Drives LinuxSystemFacts::takeReading() const
 {
-    std::optional<QByteArray> table = readFile(file(QStringLiteral("/proc/self/mounts")));
-    if (!table)
-        table = readFile(file(QStringLiteral("/proc/mounts")));
-    const QByteArray text = table.value_or(QByteArray());
-    if (m_driveTable.parsed && m_driveTable.source == text)
-        return m_driveTable;
-
-    DriveTable result;
-    result.parsed = true;
-    result.source = text;
-    for (const MountEntry& entry : parseMountTable(text)) {
-        if (!isDrive(entry))
-            continue;
-        Mount mount{entry.device, normalMountPoint(entry.mountPoint), entry.type};
-        if (isFileMount(file(mount.mountPoint)))
-            continue;
-        // A later mount on the same point hides the earlier one.
-        const auto at = result.position.constFind(mount.mountPoint);
-        if (at != result.position.constEnd()) {
-            result.drives[*at] = std::move(mount);
-        } else {
-            result.position.insert(mount.mountPoint, result.drives.size());
-            result.drives.push_back(std::move(mount));
-        }
+    Drives drives{MountTable::read(m_fileRoot), {}, {}};
+    for (const Drive& drive : drives.table.drives()) {
+        const QString root = QFile::decodeName(drive.mountPoint);
+        drives.position.insert(root, static_cast<std::size_t>(drives.roots.size()));
+        drives.roots.append(root);
     }
-    m_driveTable = std::move(result);
-    return m_driveTable;
+    return drives;
 }
 
-std::optional<LinuxSystemFacts::Mount> LinuxSystemFacts::driveAt(const QString& root) const
+void LinuxSystemFacts::readDrives()
+{
+    m_drives = takeReading();
+}
+
+const LinuxSystemFacts::Drives& LinuxSystemFacts::drives() const
+{
+    if (!m_drives)
+        m_drives = takeReading();
+    return *m_drives;
+}
+
+const Drive* LinuxSystemFacts::driveAt(const QString& root) const
 {
     if (!root.startsWith(u'/'))
-        return std::nullopt;
-    const DriveTable& table = driveTable();
-    const auto at = table.position.constFind(normalMountPoint(root));
-    if (at == table.position.constEnd())
-        return std::nullopt;
-    return table.drives[*at];
+        return nullptr;
+    const Drives& known = drives();
+    const auto at =
+        known.position.constFind(QFile::decodeName(normalMountPoint(QFile::encodeName(root))));
+    return at == known.position.constEnd() ? nullptr : &known.table.drives()[*at];
 }
 
 // The kernel's name of a device node ("sda1"), following links such as
@@ -189,18 +164,23 @@ std::optional<QString> LinuxSystemFacts::diskLinkName(const QString& folder,
 
 QStringList LinuxSystemFacts::driveRoots() const
 {
-    QStringList roots;
-    for (const Mount& mount : driveTable().drives)
-        roots.append(mount.mountPoint);
-    return roots;
+    return drives().roots;
+}
+
+std::vector<std::string> LinuxSystemFacts::driveMountPaths() const
+{
+    std::vector<std::string> paths;
+    for (const Drive& drive : drives().table.drives())
+        paths.push_back(drive.mountPoint.toStdString());
+    return paths;
 }
 
 int LinuxSystemFacts::driveType(const QString& root) const
 {
-    const auto mount = driveAt(root);
+    const Drive* mount = driveAt(root);
     if (!mount)
         return NoRootDir;
-    const QString name = canonicalDevice(mount->device);
+    const QString name = canonicalDevice(QFile::decodeName(mount->device));
     if (name.startsWith(QLatin1String("sr")) || mount->type == QLatin1String("iso9660") ||
         mount->type == QLatin1String("udf"))
         return CdRomDrive;
@@ -361,19 +341,20 @@ std::optional<QString> LinuxSystemFacts::userName() const
 
 std::optional<std::uint32_t> LinuxSystemFacts::volumeSerial(const QString& root) const
 {
-    const auto mount = driveAt(root);
+    const Drive* mount = driveAt(root);
     if (!mount)
         return std::nullopt;
-    const auto uuid = diskLinkName(QStringLiteral("by-uuid"), mount->device);
+    const auto uuid = diskLinkName(QStringLiteral("by-uuid"), QFile::decodeName(mount->device));
     return uuid ? serialFromUuid(*uuid) : std::nullopt;
 }
 
 std::optional<QString> LinuxSystemFacts::volumeLabel(const QString& root) const
 {
-    const auto mount = driveAt(root);
+    const Drive* mount = driveAt(root);
     if (!mount)
         return std::nullopt;
-    return diskLinkName(QStringLiteral("by-label"), mount->device).value_or(QString());
+    return diskLinkName(QStringLiteral("by-label"), QFile::decodeName(mount->device))
+        .value_or(QString());
 }
 
 std::optional<SystemFacts::Version> LinuxSystemFacts::version() const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/SystemFacts.h"
+#include "platform/linux/MountTable.h"
 
-#include <QByteArray>
 #include <QHash>
-#include <vector>
+#include <optional>
 
 // System facts of a Linux machine, read from /proc, /sys, /dev/disk and /etc
 // and from the C library. Files that are missing or malformed give the
@@ -18,7 +18,9 @@ class LinuxSystemFacts : public SystemFacts
 public:
     explicit LinuxSystemFacts(QString fileRoot = QString());
 
+    void readDrives() override;
     QStringList driveRoots() const override;
+    std::vector<std::string> driveMountPaths() const override;
     int driveType(const QString& root) const override;
     std::optional<DiskSpace> diskSpace(const QString& root) const override;
     Memory memory() const override;
@@ -34,32 +36,26 @@ public:
     std::optional<Version> version() const override;
 
 private:
-    struct Mount
+    // One reading of the mount table, and its drives by the roots this
+    // interface names them with.
+    struct Drives
     {
-        QString device;
-        QString mountPoint;
-        QString type;
-    };
-
-    // The drives of the mount table, in its order, and where each mount
-    // point stands among them.
-    struct DriveTable
-    {
-        bool parsed = false;
-        QByteArray source; // the mount table's text they were read from
-        std::vector<Mount> drives;
-        QHash<QString, std::size_t> position;
+        MountTable table;
+        QStringList roots;
+        QHash<QString, std::size_t> position; // in table.drives()
     };
 
     QString file(const QString& path) const;
-    const DriveTable& driveTable() const;
-    std::optional<Mount> driveAt(const QString& root) const;
+    Drives takeReading() const;
+    const Drives& drives() const;
+    const Drive* driveAt(const QString& root) const;
     QString canonicalDevice(const QString& device) const;
     bool removable(const QString& deviceName) const;
     // The name of the entry in /dev/disk/<folder> that links to the device.
     std::optional<QString> diskLinkName(const QString& folder, const QString& device) const;
 
     QString m_fileRoot;
-    // Kept between questions; the facts are asked on one thread only.
-    mutable DriveTable m_driveTable;
+    // Kept between questions until the next reading; the facts are asked on
+    // one thread only.
+    mutable std::optional<Drives> m_drives;
 };

@@ -1,56 +1,108 @@
 #include "platform/linux/MountTable.h"
 
 #include <QFile>
-#include <QList>
 #include <QStringList>
+#include <fcntl.h>
+#include <libmount.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
-bool isOctal(char c)
+bool isBelow(const QByteArray& path, const QByteArray& folder)
 {
-    return c >= '0' && c <= '7';
+    return path == folder || path.startsWith(folder + '/');
 }
 
-// "\040" and the like stand for the byte with that octal value.
-QString unescaped(const QByteArray& field)
+// A single file mounted over another (containers do it for /etc/hosts and
+// the like) is no drive. The type is taken from the attributes the kernel
+// already holds, so a network share that stopped answering does not block.
+bool isFileMount(const QByteArray& point)
 {
-    QByteArray bytes;
-    bytes.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) &&
-            isOctal(field[i + 2]) && isOctal(field[i + 3])) {
-            bytes += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) |
-                                       (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            bytes += field[i];
-        }
+    struct statx info
+    {
+    };
+    if (statx(AT_FDCWD, point.constData(),
+              AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &info) != 0)
+        return false;
+    return (info.stx_mask & STATX_TYPE) != 0 && !S_ISDIR(info.stx_mode);
+}
+
+bool isDrive(const Drive& mount, const QByteArray& fileRoot)
+{
+    if (mount.mountPoint == "/")
+        return true;
+    if (!mount.mountPoint.startsWith('/') || mount.type == QLatin1String("autofs"))
+        return false;
+    for (const char* kernelView : {"/proc", "/sys", "/dev"}) {
+        if (isBelow(mount.mountPoint, kernelView))
+            return false;
     }
-    return QFile::decodeName(bytes);
+    if (!mount.device.startsWith('/') && !isRamType(mount.type) && !isNetworkType(mount.type))
+        return false;
+    return !isFileMount(fileRoot + mount.mountPoint);
 }
 
-bool isBelow(const QString& path, const QString& folder)
+QByteArray field(const char* text)
 {
-    return path == folder || path.startsWith(folder + u'/');
+    return text ? QByteArray(text) : QByteArray();
 }
+
+struct TableDeleter
+{
+    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+struct IterDeleter
+{
+    void operator()(libmnt_iter* iter) const { mnt_free_iter(iter); }
+};
 
 } // namespace
 
-std::vector<MountEntry> parseMountTable(const QByteArray& text)
+MountTable MountTable::read(const QString& fileRoot)
 {
-    std::vector<MountEntry> entries;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 3)
-            continue;
-        entries.push_back({unescaped(fields[0]), unescaped(fields[1]), unescaped(fields[2])});
+    MountTable result;
+    QByteArray root = normalMountPoint(QFile::encodeName(fileRoot));
+    if (root == "/")
+        root.clear();
+    const std::unique_ptr<libmnt_table, TableDeleter> table(mnt_new_table());
+    const std::unique_ptr<libmnt_iter, IterDeleter> iter(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!table || !iter)
+        return result;
+    // A line libmount cannot parse is skipped; the rest of the table counts.
+    mnt_table_set_parser_errcb(table.get(), [](libmnt_table*, const char*, int) { return 1; });
+    if (mnt_table_parse_file(table.get(), (root + "/proc/self/mountinfo").constData()) != 0)
+        return result;
+    libmnt_fs* fs = nullptr;
+    while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
+        Drive drive{normalMountPoint(field(mnt_fs_get_target(fs))), field(mnt_fs_get_source(fs)),
+                    QString::fromUtf8(field(mnt_fs_get_fstype(fs)))};
+        if (isDrive(drive, root))
+            result.add(std::move(drive));
     }
-    return entries;
+    return result;
 }
 
-QString normalMountPoint(QString path)
+void MountTable::add(Drive drive)
 {
-    while (path.size() > 1 && path.endsWith(u'/'))
+    const auto at = m_position.constFind(drive.mountPoint);
+    if (at != m_position.constEnd()) {
+        m_drives[*at] = std::move(drive);
+        return;
+    }
+    m_position.insert(drive.mountPoint, m_drives.size());
+    m_drives.push_back(std::move(drive));
+}
+
+const Drive* MountTable::find(const QByteArray& mountPoint) const
+{
+    const auto at = m_position.constFind(normalMountPoint(mountPoint));
+    return at == m_position.constEnd() ? nullptr : &m_drives[*at];
+}
+
+QByteArray normalMountPoint(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;
 }
@@ -74,18 +126,4 @@ bool isNetworkType(const QString& type)
         QStringLiteral("fuse.s3fs"),  QStringLiteral("fuse.glusterfs"),
         QStringLiteral("fuse.davfs2")};
     return types.contains(type);
-}
-
-bool isDrive(const MountEntry& mount)
-{
-    const QString point = normalMountPoint(mount.mountPoint);
-    if (point == QLatin1String("/"))
-        return true;
-    if (!point.startsWith(u'/') || mount.type == QLatin1String("autofs"))
-        return false;
-    for (const char* kernelView : {"/proc", "/sys", "/dev"}) {
-        if (isBelow(point, QLatin1String(kernelView)))
-            return false;
-    }
-    return mount.device.startsWith(u'/') || isRamType(mount.type) || isNetworkType(mount.type);
 }

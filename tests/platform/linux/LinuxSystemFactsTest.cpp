@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxSystemFacts.h"
 
+#include "MountInfoFixture.h"
 #include "sysinfo/System.h"
 
 #include <QDir>
@@ -45,21 +46,20 @@ private:
 // file mounted over a file.
 void buildMachine(FileTree& tree)
 {
-    tree.write("/proc/self/mounts", "/dev/sda1 / ext4 rw 0 0\n"
-                                    "proc /proc proc rw 0 0\n"
-                                    "sysfs /sys sysfs rw 0 0\n"
-                                    "tmpfs /dev/shm tmpfs rw 0 0\n"
-                                    "/dev/sda2 /home ext4 rw 0 0\n"
-                                    "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
-                                    "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-                                    "tmpfs /run tmpfs rw 0 0\n"
-                                    "server:/export /mnt/nfs nfs4 rw 0 0\n"
-                                    "systemd-1 /auto autofs rw 0 0\n"
-                                    "gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0\n"
-                                    "/dev/zram0 /var/cache ext4 rw 0 0\n"
-                                    "/dev/sda1 /etc/hosts ext4 rw 0 0\n"
-                                    "a-broken-line\n"
-                                    "/dev/sda3 /home ext4 rw 0 0\n");
+    using mountinfo::line;
+    tree.write("/proc/self/mountinfo",
+               line(21, "/dev/sda1", "/", "ext4") + line(22, "proc", "/proc", "proc") +
+                   line(23, "sysfs", "/sys", "sysfs") + line(24, "tmpfs", "/dev/shm", "tmpfs") +
+                   line(25, "/dev/sda2", "/home", "ext4") +
+                   line(26, "/dev/sdb1", "/media/usb\\040stick", "vfat") +
+                   line(27, "/dev/sr0", "/media/cdrom", "iso9660") +
+                   line(28, "tmpfs", "/run", "tmpfs") +
+                   line(29, "server:/export", "/mnt/nfs", "nfs4") +
+                   line(30, "systemd-1", "/auto", "autofs") +
+                   line(31, "gvfsd-fuse", "/run/user/1000/gvfs", "fuse.gvfsd-fuse") +
+                   line(32, "/dev/zram0", "/var/cache", "ext4") +
+                   line(33, "/dev/sda1", "/etc/hosts", "ext4") + "a-broken-line\n" +
+                   line(34, "/dev/sda3", "/home", "ext4"));
     for (const char* node : {"/dev/sda1", "/dev/sda2", "/dev/sda3", "/dev/sdb1", "/dev/sr0"})
         tree.write(node, "");
     // A single file mounted over another, as containers do.
@@ -129,22 +129,28 @@ TEST(LinuxSystemFacts, DrivesAreTheMountedFileSystemsByType)
 }
 
 // The facts live as long as the program: a drive mounted or unmounted while
-// it runs must show the next time the drives are counted.
-TEST(LinuxSystemFacts, DrivesFollowTheMountTableAsItChanges)
+// it runs shows at the next reading of the drives, and only then, so that
+// one user action answers all its questions from one reading.
+TEST(LinuxSystemFacts, DrivesFollowTheMountTableFromOneReadingToTheNext)
 {
     FileTree tree;
-    tree.write("/proc/self/mounts", "/dev/vda / ext4 rw 0 0\n");
-    const LinuxSystemFacts facts(tree.root());
+    const QByteArray root = mountinfo::line(1, "/dev/vda", "/", "ext4");
+    tree.write("/proc/self/mountinfo", root);
+    LinuxSystemFacts facts(tree.root());
     const System system(facts);
     EXPECT_EQ(driveCounts(system), (std::array<int, 5>{0, 1, 0, 0, 0}));
     EXPECT_EQ(system.DriveType("/mnt/nfs"), "");
 
-    tree.write("/proc/self/mounts", "/dev/vda / ext4 rw 0 0\n"
-                                    "server:/export /mnt/nfs nfs4 rw 0 0\n");
+    tree.write("/proc/self/mountinfo",
+               root + mountinfo::line(2, "server:/export", "/mnt/nfs", "nfs4"));
+    EXPECT_EQ(system.DriveType("/mnt/nfs"), "");
+    facts.readDrives();
     EXPECT_EQ(system.DriveType("/mnt/nfs"), "Network drive");
     EXPECT_EQ(driveCounts(system), (std::array<int, 5>{0, 1, 0, 0, 1}));
 
-    tree.write("/proc/self/mounts", "");
+    tree.write("/proc/self/mountinfo", "");
+    EXPECT_EQ(system.DriveType("/"), "Fixed drive");
+    facts.readDrives();
     EXPECT_EQ(system.DriveType("/"), "");
     EXPECT_TRUE(facts.driveRoots().isEmpty());
 }
@@ -225,7 +231,7 @@ TEST(LinuxSystemFacts, OtherWaysTheFilesAreWritten)
     // The keyboard setting as systemd-localed writes it.
     tree.write("/etc/X11/xorg.conf.d/00-keyboard.conf",
                "Section \"InputClass\"\n  Option \"XkbModel\" \"jp106\"\nEndSection\n");
-    tree.write("/proc/mounts", "/dev/vda / ext4 rw 0 0\n");
+    tree.write("/proc/self/mountinfo", mountinfo::line(1, "/dev/vda", "/", "ext4"));
     const LinuxSystemFacts facts(tree.root());
     const System system(facts);
 
@@ -252,8 +258,8 @@ TEST(LinuxSystemFacts, MissingAndOddFilesGiveTheFailureValues)
     FileTree empty;
     FileTree odd;
     const QByteArray longPoint = "/media/" + QByteArray(300, 'x');
-    odd.write("/proc/self/mounts",
-              QByteArray("\0\xff\xfe junk\n\n  \n", 13) + "/dev/sda1 " + longPoint + " ext4\n");
+    odd.write("/proc/self/mountinfo", QByteArray("\0\xff\xfe junk\n\n  \n", 13) +
+                                          mountinfo::line(7, "/dev/sda1", longPoint, "ext4"));
     odd.write("/proc/meminfo", "MemTotal: lots kB\nMemAvailable: 99999999999999999999999 kB\n");
     odd.write("/proc/sys/kernel/osrelease", "unknown\n");
     odd.write("/etc/default/keyboard", "XKBMODEL=macintosh\n");
