@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/frmmain.h"
 #include "platform/Clock.h"
 #include "platform/ProcessExit.h"
@@ -13,10 +14,38 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Read before the application object exists: that object needs a display.
+    const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::BadUsage:
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+        return ExitBadUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(icons);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
@@ -37,7 +66,8 @@ int main(int argc, char** argv)
     X11ScreenOverlay screenOverlay;
     LinuxSystemFacts systemFacts;
     SystemBeeper beeper;
-    const std::unique_ptr<MediaService> media = createSystemMediaService();
+    const std::unique_ptr<MediaService> media =
+        createSystemMediaService(QFile::encodeName(commandLine.disc).toStdString());
     Platform platform{dialogs, *media,      tray,          screenSaver, instanceLock,
                       clock,   processExit, screenOverlay, systemFacts, beeper};
 

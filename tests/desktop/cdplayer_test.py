@@ -18,10 +18,13 @@ TRANSPORT = ["Play", "Pause", "Stop", "Previous track", "Next track", "Rewind", 
 
 
 class CdPlayerTest(unittest.TestCase):
-    def setUp(self):
-        self.desktop = Desktop(tray=False, sound=True, accessibility=True).__enter__()
-        self.addCleanup(self.desktop.close)
-        self.image = make_disc_image(self.desktop.dir, [8, 6, 10])
+    # One desktop for all the tests: the test's accessibility client stays
+    # connected to the first accessibility bus it meets.
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(tray=False, sound=True, accessibility=True).__enter__()
+        cls.addClassCleanup(cls.desktop.close)
+        cls.image = make_disc_image(cls.desktop.dir, [8, 6, 10])
 
     def connect_accessibility(self):
         """The test's own client reaches the accessibility bus directly. This
@@ -32,9 +35,11 @@ class CdPlayerTest(unittest.TestCase):
         import pyatspi
         self.atspi = pyatspi
 
-    def application(self):
+    def application(self, program=None):
+        """The program on the accessibility bus; given one, that very process."""
         for app in self.atspi.Registry.getDesktop(0):
-            if app is not None and app.name.lower() == "quillbay":
+            if app is not None and app.name.lower() == "quillbay" and (
+                    program is None or app.get_process_id() == program.process.pid):
                 return app
         return None
 
@@ -104,6 +109,29 @@ class CdPlayerTest(unittest.TestCase):
 
         self.desktop.close_window(program.main_window())
         self.assertEqual(program.exit_code(), 0)
+
+    def test_disc_named_as_the_argument_is_shown(self):
+        """As a file manager's "Open with" starts it: the image as the one
+        argument, with no QUILLBAY_CD; and where the variable names another
+        disc, the argument's disc is the one shown."""
+        two_tracks = os.path.join(self.desktop.dir, "two")
+        os.mkdir(two_tracks)
+        other = make_disc_image(two_tracks, [5, 5])
+        self.connect_accessibility()
+        for variable in (None, other):
+            program = Quillbay(self.desktop, PROGRAM, {"QUILLBAY_CD": variable,
+                                                       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                       "AT_SPI_BUS_ADDRESS": None},
+                               args=[self.image])
+            program.wait_for_main_window()
+            app = wait_until(lambda: self.application(program),
+                             what="the program on the accessibility bus")
+            summary = wait_until(lambda: self.controls(app).get("Disc tracks and total time"),
+                                 what="the disc summary")
+            wait_until(lambda: summary.name == "Tracks: 3  Total time: 00:24:00", timeout=5.0,
+                       what="the argument's disc, with QUILLBAY_CD %s" % variable)
+            self.desktop.close_window(program.main_window())
+            self.assertEqual(program.exit_code(), 0)
 
 
 if __name__ == "__main__":

@@ -71,6 +71,7 @@ class Desktop:
         full_env.update(self.env)
         if env:
             full_env.update(env)
+        full_env = {name: value for name, value in full_env.items() if value is not None}
         process = subprocess.Popen(argv, env=full_env, **kwargs)
         self.processes.append(process)
         return process

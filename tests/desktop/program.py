@@ -6,11 +6,12 @@ from desktop import wait_until
 
 
 class Quillbay:
-    def __init__(self, desktop, program, env=None):
+    def __init__(self, desktop, program, env=None, args=()):
+        """env values of None take the variable out of the program's environment."""
         self.desktop = desktop
         environment = {"QT_QPA_PLATFORM": "xcb", "ASAN_OPTIONS": "detect_leaks=0"}
         environment.update(env or {})
-        self.process = desktop.spawn([program], env=environment)
+        self.process = desktop.spawn([program, *args], env=environment)
 
     def exit_code(self, timeout=20.0):
         return self.process.wait(timeout)

@@ -22,10 +22,11 @@ std::string mciErrorMessage(std::uint32_t code)
     case MciError::DeviceInUse:
         return "The CD audio device is already open under another alias and is not shareable.";
     case MciError::NoDrive:
-        return "No CD drive was found. Connect a CD drive, or set QUILLBAY_CD to a CD device "
-               "(such as /dev/sr0) or to a .cue disc image.";
+        return "No CD drive was found. Connect a CD drive, or name a CD device (such as /dev/sr0) "
+               "or a .cue disc image as the program's argument or in QUILLBAY_CD.";
     case MciError::ImageUnreadable:
-        return "The CD drive or disc image named by QUILLBAY_CD cannot be used.";
+        return "The CD drive or disc image named as the program's argument or by QUILLBAY_CD "
+               "cannot be used.";
     case MciError::NoDisc:
         return "There is no disc in the CD drive, or its door is open.";
     case MciError::OutOfRange:

@@ -16,12 +16,11 @@ bool namesCueSheet(const std::string& path)
     return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".cue") == 0;
 }
 
-MciInterpreter::DriveOpening openSystemDrive()
+MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
 {
     MciInterpreter::DriveOpening opening;
     std::string path;
-    const char* named = std::getenv("QUILLBAY_CD");
-    if (named && *named) {
+    if (!named.empty()) {
         path = named;
     } else {
         driver_id_t driver = DRIVER_DEVICE;
@@ -46,13 +45,19 @@ MciInterpreter::DriveOpening openSystemDrive()
     }
     opening.drive = LibcdioDrive::open(path, kind, opening.detail);
     if (!opening.drive)
-        opening.error = named && *named ? MciError::ImageUnreadable : MciError::NoDrive;
+        opening.error = named.empty() ? MciError::NoDrive : MciError::ImageUnreadable;
     return opening;
 }
 
 } // namespace
 
-std::unique_ptr<MediaService> createSystemMediaService()
+std::unique_ptr<MediaService> createSystemMediaService(const std::string& namedOnCommandLine)
 {
-    return std::make_unique<MciInterpreter>(&openSystemDrive, std::make_unique<PulseAudioOutput>());
+    std::string named = namedOnCommandLine;
+    if (named.empty()) {
+        const char* variable = std::getenv("QUILLBAY_CD");
+        named = variable ? variable : "";
+    }
+    return std::make_unique<MciInterpreter>([named] { return openSystemDrive(named); },
+                                            std::make_unique<PulseAudioOutput>());
 }

@@ -47,4 +47,26 @@ TEST(SystemMediaService, UnusableDiscNamesFailTheOpenWithAMessage)
     }
 }
 
+// The program's argument names the disc as the variable does, and wins over it.
+TEST(SystemMediaService, TheDiscNamedOnTheCommandLineWinsOverTheEnvironment)
+{
+    DiscImageFixture disc;
+    const std::string three = disc.write("three", {{75 * 4}, {75 * 4}, {75 * 4}});
+    const std::string two = disc.write("two", {{75 * 4}, {75 * 4}});
+    {
+        const ScopedVariable variable("QUILLBAY_CD", two);
+        const auto service = createSystemMediaService(three);
+        ask(*service, "open cdaudio alias cd wait shareable");
+        EXPECT_EQ(ask(*service, "status cd number of tracks wait"), "3");
+    }
+    {
+        const ScopedVariable variable("QUILLBAY_CD", two);
+        const auto service = createSystemMediaService(disc.path("missing.cue"));
+        const std::uint32_t code =
+            service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
+        EXPECT_EQ(code, static_cast<std::uint32_t>(MciError::ImageUnreadable));
+        EXPECT_NE(service->errorString(code).find(disc.path("missing.cue")), std::string::npos);
+    }
+}
+
 } // namespace
