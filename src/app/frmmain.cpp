@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 frmmain::frmmain(Platform& platform)
     : m_platform(platform),
@@ -104,22 +105,32 @@ void frmmain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        resizeHandling();
+        resizeHandling(static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
 }
 
 void frmmain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    resizeHandling();
+    // A showing changes no state. Some window managers map a window they
+    // restore before they clear its iconic state, so it can come while the
+    // window still counts as minimized.
+    resizeHandling(windowState(), windowState());
 }
 
-void frmmain::resizeHandling()
+// Decided from the change, not from the state at the moment of the
+// notification: only the change into the minimized state plays the collapse
+// and shows the time; any other notification outside that state shows the
+// name.
+void frmmain::resizeHandling(Qt::WindowStates before, Qt::WindowStates now)
 {
-    if (isMinimized()) {
+    const bool wasMinimized = before.testFlag(Qt::WindowMinimized);
+    const bool minimized = now.testFlag(Qt::WindowMinimized);
+    if (minimized && !wasMinimized) {
         CollapseEffect(300);
         ShowTitleTime();
-    } else
+    } else if (!minimized) {
         setWindowTitle(QStringLiteral("Quillbay"));
+    }
 }
 
 void frmmain::ShowTitleTime()

@@ -57,7 +57,7 @@ private:
     void endProgram(int exitCode) override;
 
     void connectMenu();
-    void resizeHandling();
+    void resizeHandling(Qt::WindowStates before, Qt::WindowStates now);
     void shrinkClick();
     void saverClick();
     void trayActivity();

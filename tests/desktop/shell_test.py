@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
+from window_manager import IconifyingManager  # noqa: E402
 
 PROGRAM = os.environ["QUILLBAY_PROGRAM"]
 
@@ -62,6 +63,34 @@ class ShellTest(unittest.TestCase):
         self.desktop.close_window(window)
         self.assertEqual(program.exit_code(), 0)
         self.assert_no_icon()
+
+    def test_restoring_plays_no_collapse(self):
+        program = self.start()
+        window = program.wait_for_main_window()
+        manager = IconifyingManager(self.desktop, window)
+        self.addCleanup(manager.close)
+
+        def titles():
+            return [e[1] for e in manager.take_events() if e[0] == "title"]
+
+        # Minimizing: the collapse series, then the time in the title.
+        manager.iconify()
+        time_title = wait_until(lambda: next((t for t in titles() if t != "Quillbay"), None),
+                                what="the time in the title")
+        self.assertEqual(manager.seen, [("overlay",), ("title", time_title)])
+
+        # Restoring, mapped while still iconic: the name comes back and
+        # nothing is drawn. Everything the program did before setting the
+        # title has arrived by the time the title has.
+        manager.seen.clear()
+        manager.restore()
+        wait_until(lambda: "Quillbay" in titles(), what="the name in the title")
+        self.assertNotIn(("overlay",), manager.seen)
+        self.assertEqual(manager.seen[-1], ("title", "Quillbay"))
+        self.assertTrue(self.desktop.is_mapped(window))
+
+        self.desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
 
     def test_second_instance_ends_at_once(self):
         first = self.start()

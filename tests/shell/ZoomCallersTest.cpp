@@ -2,7 +2,9 @@
 #include "app/frmmain.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QMainWindow>
+#include <QShowEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,26 @@ TEST_F(MainWindowZoom, MinimizingShrinksOneSeriesInTheForegroundColourThenShowsT
     // Restoring draws nothing.
     window.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(fakes.screenOverlay.drawn.size(), 1u);
+}
+
+// Some window managers map a window they restore before they clear its
+// iconic state, so it is shown again while it still counts as minimized.
+TEST_F(MainWindowZoom, AShowingWhileStillMinimizedPlaysNoSecondCollapse)
+{
+    ASSERT_TRUE(window.load());
+    window.show();
+    fakes.screenOverlay.drawn.clear();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_EQ(fakes.screenOverlay.drawn.size(), 1u);
+
+    QShowEvent shown;
+    QCoreApplication::sendEvent(&window, &shown);
+    EXPECT_EQ(fakes.screenOverlay.drawn.size(), 1u);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("05:25 PM"));
+
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(fakes.screenOverlay.drawn.size(), 1u);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillbay"));
 }
 
 } // namespace
