@@ -1,6 +1,7 @@
 #include "filesearch/FileSearch.h"
 #include "filesearch/VodAvav.h"
 #include "platform/Dialogs.h"
+#include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/PosixFolderReader.h"
 
 #include <QApplication>
@@ -31,8 +32,11 @@ namespace fs = std::filesystem;
 
 struct SilentDialogs : Dialogs
 {
-    void message(const QString&, const QString&, Icon) override {}
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    void message(const QString&, const QString&, Icon, const QObject*) override {}
+    QString input(const QString&, const QString&, const QString&, const QObject*) override
+    {
+        return {};
+    }
 };
 
 std::string baseFolder()
@@ -143,7 +147,8 @@ void searchInWindow(benchmark::State& state, const std::string& start)
 {
     PosixFolderReader reader;
     SilentDialogs dialogs;
-    VodAvav window(reader, dialogs, {"/"});
+    LinuxDesktopFiles desktop;
+    VodAvav window(reader, dialogs, desktop, {"/"});
     window.show();
     std::size_t found = 0;
     for (auto _ : state) {

@@ -160,8 +160,9 @@ void frmmain::seekClick()
     // One copy, created at its first opening and kept until the program ends.
     if (!m_vodAvav) {
         m_platform.systemFacts.readDrives();
-        m_vodAvav = std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs,
-                                              m_platform.systemFacts.driveMountPaths());
+        m_vodAvav =
+            std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs, m_platform.desktopFiles,
+                                      m_platform.systemFacts.driveMountPaths());
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessExit.h"
 #include "platform/linux/DesktopScreenSaver.h"
+#include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/LinuxSystemFacts.h"
 #include "platform/linux/LockFileInstanceLock.h"
 #include "platform/linux/QtDialogs.h"
@@ -66,10 +67,11 @@ int main(int argc, char** argv)
     X11ScreenOverlay screenOverlay;
     LinuxSystemFacts systemFacts;
     SystemBeeper beeper;
+    LinuxDesktopFiles desktopFiles;
     const std::unique_ptr<MediaService> media =
         createSystemMediaService(QFile::encodeName(commandLine.disc).toStdString());
-    Platform platform{dialogs, *media,      tray,          screenSaver, instanceLock,
-                      clock,   processExit, screenOverlay, systemFacts, beeper};
+    Platform platform{dialogs,     *media,        tray,        screenSaver, instanceLock, clock,
+                      processExit, screenOverlay, systemFacts, beeper,      desktopFiles};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

@@ -1,6 +1,10 @@
 #include "filesearch/FoundFilesModel.h"
 
+#include "filesearch/FileUrls.h"
 #include "filesearch/FoundFiles.h"
+
+#include <QMimeData>
+#include <algorithm>
 
 void FoundFilesModel::publish()
 {
@@ -28,4 +32,34 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         return m_found.text(static_cast<std::size_t>(index.row()));
     return {};
+}
+
+Qt::ItemFlags FoundFilesModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    return flags;
+}
+
+QStringList FoundFilesModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
+            QStringLiteral("text/plain")};
+}
+
+QMimeData* FoundFilesModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.row() < m_rows)
+            rows.push_back(index.row());
+    }
+    // In the list's order, whatever order they were selected in.
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> paths;
+    paths.reserve(rows.size());
+    for (const int row : rows)
+        paths.push_back(m_found.path(static_cast<std::size_t>(row)));
+    return filesMimeData(paths).release();
 }

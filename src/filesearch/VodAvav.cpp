@@ -1,5 +1,6 @@
 #include "filesearch/VodAvav.h"
 
+#include "filesearch/FoundFilesControl.h"
 #include "filesearch/FoundFilesModel.h"
 #include "filesearch/ListAdapter.h"
 #include "filesearch/ShownText.h"
@@ -14,9 +15,11 @@
 #include <QStyle>
 #include <QTimer>
 
-VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
-                 std::size_t capacity)
-    : m_c(layoutVodAvav(this)), m_search(reader, dialogs, std::move(drives), capacity)
+VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
+                 std::vector<std::string> drives, std::size_t capacity)
+    : m_c(layoutVodAvav(this)), m_dialogs(dialogs, this),
+      m_search(reader, m_dialogs, std::move(drives), capacity),
+      m_foundActions(m_search.lstFoundFiles, desktop, m_dialogs)
 {
     const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -51,6 +54,7 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string
     m_c.dirList->setModel(m_folders);
     m_c.filList->setModel(m_files);
     m_c.lstFoundFiles->setModel(m_found);
+    new FoundFilesControl(m_c.lstFoundFiles, m_search.lstFoundFiles, m_foundActions);
 
     m_search.hooks.letEventsRun = [this] { letEventsRun(); };
     m_search.hooks.endProgram = [this](int exitCode) { endProgram(exitCode); };

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "filesearch/FileSearch.h"
+#include "filesearch/FoundFileActions.h"
 #include "filesearch/RefreshPace.h"
 #include "filesearch/VodAvavLayout.h"
+#include "platform/WindowDialogs.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
+class DesktopFiles;
 class Dialogs;
 class FolderReader;
 class FoundFilesModel;
@@ -22,8 +25,8 @@ class VodAvav : public QDialog
 {
     Q_OBJECT
 public:
-    VodAvav(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
-            std::size_t capacity = FoundFiles::DefaultCapacity);
+    VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
+            std::vector<std::string> drives, std::size_t capacity = FoundFiles::DefaultCapacity);
     ~VodAvav() override;
 
     // Ends the whole program; closing this window by its title bar and an
@@ -50,7 +53,10 @@ private:
     void endProgram(int exitCode);
 
     VodAvavControls m_c;
+    // Every box of the search belongs to this window, not to the main window.
+    WindowDialogs m_dialogs;
     FileSearch m_search;
+    FoundFileActions m_foundActions;
     ListAdapter* m_folders = nullptr;
     ListAdapter* m_files = nullptr;
     FoundFilesModel* m_found = nullptr;

@@ -2,6 +2,7 @@
 
 class Beeper;
 class Clock;
+class DesktopFiles;
 class Dialogs;
 class InstanceLock;
 class MediaService;
@@ -25,4 +26,5 @@ struct Platform
     ScreenOverlay& screenOverlay;
     SystemFacts& systemFacts;
     Beeper& beeper;
+    DesktopFiles& desktopFiles;
 };

@@ -1,5 +1,6 @@
 #include "filesearch/VodAvav.h"
 
+#include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeFolderReaders.h"
 #include "TempTree.h"
@@ -41,7 +42,7 @@ class VodAvavTest : public ::testing::Test
 protected:
     VodAvavTest()
         : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt", "Readme"}, cwd(tree.root),
-          window(reader, dialogs, {"/"})
+          window(reader, dialogs, desktop, {"/"})
     {
         window.onProgramEnd = [this](int code) { ended.push_back(code); };
     }
@@ -59,6 +60,7 @@ protected:
     CurrentDirectory cwd;
     WatchedFolderReader reader;
     FakeDialogs dialogs;
+    FakeDesktopFiles desktop;
     VodAvav window;
     std::vector<int> ended;
 };

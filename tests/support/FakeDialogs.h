@@ -18,12 +18,14 @@ public:
         QString text;
         QString title;
         Icon icon;
+        const QObject* owner;
     };
     struct Input
     {
         QString prompt;
         QString title;
         QString defaultText;
+        const QObject* owner;
     };
 
     std::vector<Message> messages;
@@ -31,16 +33,18 @@ public:
     std::deque<QString> answers;
     std::function<void()> onMessage; // runs while the box would be open
 
-    void message(const QString& text, const QString& title, Icon icon) override
+    void message(const QString& text, const QString& title, Icon icon = Icon::None,
+                 const QObject* owner = nullptr) override
     {
-        messages.push_back({text, title, icon});
+        messages.push_back({text, title, icon, owner});
         if (onMessage)
             onMessage();
     }
 
-    QString input(const QString& prompt, const QString& title, const QString& defaultText) override
+    QString input(const QString& prompt, const QString& title, const QString& defaultText,
+                  const QObject* owner = nullptr) override
     {
-        inputs.push_back({prompt, title, defaultText});
+        inputs.push_back({prompt, title, defaultText, owner});
         if (answers.empty())
             return QString();
         QString answer = answers.front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeBeeper.h"
+#include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
 #include "FakeScreenOverlay.h"
@@ -79,12 +80,13 @@ struct FakePlatform
     FakeScreenOverlay screenOverlay;
     FakeSystemFacts systemFacts;
     FakeBeeper beeper;
+    FakeDesktopFiles desktopFiles;
 
     // Desktop tests that draw on a real display pass the real overlay.
     Platform platform(ScreenOverlay* drawOn = nullptr)
     {
         ScreenOverlay& overlay = drawOn ? *drawOn : screenOverlay;
-        return Platform{dialogs, media,       tray,    screenSaver, instanceLock,
-                        clock,   processExit, overlay, systemFacts, beeper};
+        return Platform{dialogs,     media,   tray,        screenSaver, instanceLock, clock,
+                        processExit, overlay, systemFacts, beeper,      desktopFiles};
     }
 };

@@ -60,6 +60,31 @@ TEST(QtDialogs, BoxesBelongToTheWindowOnlyWhileItIsSeen)
     }
 }
 
+// A box about another window belongs to that window, and never to the main
+// window, which would then come up over the window the box is about.
+TEST(QtDialogs, ABoxWithAnOwnerBelongsToItWhileItIsSeenAndNeverToTheMainWindow)
+{
+    QWidget main;
+    main.show();
+    QWidget other;
+    QtDialogs dialogs;
+    dialogs.setParentWindow(&main);
+    for (const bool otherShown : {true, false}) {
+        SCOPED_TRACE(otherShown);
+        other.setVisible(otherShown);
+        QWidget* parent = &main;
+        QTimer::singleShot(0, [&parent] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parent = box->parentWidget();
+            box->reject();
+        });
+        dialogs.message(QStringLiteral("text"), QStringLiteral("Quillbay"), Dialogs::Icon::None,
+                        &other);
+        EXPECT_EQ(parent, otherShown ? &other : nullptr);
+    }
+}
+
 TEST(QtDialogs, MessagesShowMarkupAsPlainText)
 {
     QtDialogs dialogs;
