@@ -6,12 +6,12 @@ from desktop import wait_until
 
 
 class Quillbay:
-    def __init__(self, desktop, program, env=None, args=()):
+    def __init__(self, desktop, program, env=None, args=(), cwd=None):
         """env values of None take the variable out of the program's environment."""
         self.desktop = desktop
         environment = {"QT_QPA_PLATFORM": "xcb", "ASAN_OPTIONS": "detect_leaks=0"}
         environment.update(env or {})
-        self.process = desktop.spawn([program, *args], env=environment)
+        self.process = desktop.spawn([program, *args], env=environment, cwd=cwd)
 
     def exit_code(self, timeout=20.0):
         return self.process.wait(timeout)
@@ -39,6 +39,11 @@ class Quillbay:
             if name == title and is_transient == transient and width > 1:
                 return window
         return None
+
+    def search_window(self):
+        # A dialog without a parent is transient for the program's leader window.
+        window = self._top_level("VodAvav", transient=True)
+        return window if self.desktop.is_mapped(window) else None
 
     def main_window(self):
         return self._top_level("Quillbay", transient=False)
