@@ -78,12 +78,12 @@ void FileSearch::search()
     notify();
 
     m_walkRunning = true;
-    m_walk.skippedFolders = 0;
+    m_walk.skippedFolders.clear();
     try {
         // The start folder is read again: the window may have shown it for a
         // long time, and the search must see the files that are there now.
         if (dirList.beginWalk() != 0)
-            m_walk.skippedFolders = 1;
+            m_walk.skippedFolders.add(dirList.path());
         else
             m_walk.WalkFolder(dirList.path(), std::string());
     } catch (const std::exception& failure) {
@@ -98,15 +98,9 @@ void FileSearch::search()
     m_face = Face::Results;
     notify();
 
-    const int skipped = m_walk.skippedFolders;
-    if (skipped == 1)
-        m_dialogs.message(
-            QStringLiteral("1 folder could not be read and was left out of the search."), Title);
-    else if (skipped > 1)
-        m_dialogs.message(
-            QStringLiteral("%1 folders could not be read and were left out of the search.")
-                .arg(skipped),
-            Title);
+    const QString skipped = m_walk.skippedFolders.message();
+    if (!skipped.isEmpty())
+        m_dialogs.message(skipped, Title);
 }
 
 bool FileSearch::cmdExitClick()

@@ -19,7 +19,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
     while (n > 0 && intSearching) {
         const std::string previous = m_dirList.path();
         if (m_dirList.setPath(strFolder) != 0) {
-            ++skippedFolders;
+            skippedFolders.add(strFolder);
             break;
         }
         const int index = std::min(n, m_dirList.count()) - 1;
@@ -27,7 +27,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
             // A folder that cannot be read, is gone, or is no longer the
             // folder that was listed, is passed over.
             if (m_dirList.enterSubfolder(index) != 0) {
-                ++skippedFolders;
+                skippedFolders.add(m_dirList.subfolderPath(index));
             } else {
                 const std::string folder = m_dirList.path();
                 if (WalkFolder(folder, previous))

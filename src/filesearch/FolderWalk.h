@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filesearch/SkippedFolders.h"
+
 #include <functional>
 #include <string>
 
@@ -28,7 +30,7 @@ public:
     bool intSearching = false;
 
     // Folders that could not be read (or had vanished) and were passed over.
-    int skippedFolders = 0;
+    SkippedFolders skippedFolders;
 
     // One step of the walk; the folder list's current folder is strFolder on
     // entry and strReturnTo (when not empty) on a normal return. True means

@@ -4,6 +4,7 @@
 #include "FakeFolderReaders.h"
 #include "TempTree.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -16,6 +17,11 @@ using ::testing::ElementsAreArray;
 using Face = FileSearch::Face;
 
 namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 std::vector<std::string> found(const FileSearch& search)
 {
@@ -216,7 +222,7 @@ TEST(WalkByHandleTest, AFolderSwappedForALinkAfterItWasListedIsNotFollowed)
     EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c.txt", "a.txt"})));
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_EQ(s.dialogs.messages[0].text,
-              "1 folder could not be read and was left out of the search.");
+              "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));
     EXPECT_TRUE(s.endedWith.empty());
 }
 
@@ -281,7 +287,8 @@ TEST(FailureTest, AStartFolderRemovedBeforeTheSearchIsSaidAndFindsNothing)
     EXPECT_EQ(s.search.face(), Face::Results);
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_EQ(s.dialogs.messages[0].text,
-              "1 folder could not be read and was left out of the search.");
+              "1 folder could not be read and was left out of the search:\n\n" +
+                  q(tree.path("gone")));
     EXPECT_TRUE(s.endedWith.empty());
 }
 
@@ -385,10 +392,40 @@ TEST(FailureTest, UnreadableFoldersAreSkippedAndCountedInOneMessage)
 
     EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"B/b", "top"})));
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    // In the order the walk came to them: the last subfolder first.
     EXPECT_EQ(s.dialogs.messages[0].text,
-              "2 folders could not be read and were left out of the search.");
+              "2 folders could not be read and were left out of the search:\n\n" +
+                  q(tree.path("C")) + '\n' + q(tree.path("A")));
     EXPECT_EQ(s.search.face(), Face::Results);
     EXPECT_TRUE(s.endedWith.empty());
+}
+
+TEST(FailureTest, TheMessageNamesTheFirstFiveFoldersAndCountsTheRest)
+{
+    for (const int unreadable : {5, 6, 12}) {
+        SCOPED_TRACE(unreadable);
+        TempTree tree{"top"};
+        std::vector<std::string> names;
+        for (int i = 0; i < unreadable; ++i) {
+            names.push_back("f" + std::to_string(10 + i)); // sorted as numbered
+            tree.add(names.back() + "/x");
+        }
+        Searcher s(tree);
+        for (const std::string& name : names)
+            s.reader.unreadable.insert(tree.path(name));
+        s.run(QStringLiteral("*"));
+
+        QString expected =
+            QStringLiteral("%1 folders could not be read and were left out of the search:\n")
+                .arg(unreadable);
+        // The walk comes to the last subfolder first.
+        for (int i = 0; i < std::min(unreadable, 5); ++i)
+            expected += '\n' + q(tree.path(names[static_cast<std::size_t>(unreadable - 1 - i)]));
+        if (unreadable > 5)
+            expected += QStringLiteral("\n… and %1 more").arg(unreadable - 5);
+        ASSERT_EQ(s.dialogs.messages.size(), 1u);
+        EXPECT_EQ(s.dialogs.messages[0].text, expected);
+    }
 }
 
 TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
@@ -404,7 +441,7 @@ TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
     EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c", "a"})));
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_EQ(s.dialogs.messages[0].text,
-              "1 folder could not be read and was left out of the search.");
+              "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));
     EXPECT_TRUE(s.endedWith.empty());
 }
 

@@ -288,6 +288,22 @@ TEST_F(VodAvavTest, ClosingTheWindowEndsTheProgram)
     EXPECT_THAT(ended, ElementsAre(0));
 }
 
+TEST_F(VodAvavTest, TheMessageAboutUnreadableFoldersBelongsToTheSearchWindowAndNamesThem)
+{
+    showActive();
+    reader.unreadable = {tree.path("docs")};
+    bool resultsShown = false;
+    dialogs.onMessage = [&] { resultsShown = !c().Picture2->isHidden(); };
+    c().cmdSearch->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "1 folder could not be read and was left out of the search:\n\n" +
+                  q(tree.path("docs")));
+    // Over the results, as a box of this window, not of the main window.
+    EXPECT_EQ(dialogs.messages[0].owner, &window);
+    EXPECT_TRUE(resultsShown);
+}
+
 TEST_F(VodAvavTest, AnUnexpectedFailureInASearchIsShownAndEndsTheProgram)
 {
     reader.throwing = {tree.path("docs")};
