@@ -212,6 +212,11 @@ class Desktop:
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], env=env, check=True)
         subprocess.run(["xdotool", "key", "--delay", "50", *keys], env=env, check=True)
 
+    def type_keys(self, *keys):
+        """Keys to whatever has the keyboard now, such as an open menu."""
+        subprocess.run(["xdotool", "key", "--delay", "50", *keys],
+                       env={**os.environ, **self.env}, check=True)
+
     def close_window(self, window):
         """What a window manager's close button does."""
         protocols = self.x.intern_atom("WM_PROTOCOLS")
