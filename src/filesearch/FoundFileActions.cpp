@@ -43,6 +43,9 @@ void FoundFileActions::showInFolder(std::size_t row)
 
 std::optional<std::string> FoundFileActions::existingPath(std::size_t row)
 {
+    // The results may have been cleared while a menu on one of them was open.
+    if (row >= m_found.count())
+        return std::nullopt;
     std::string path = m_found.path(row);
     // Only a file that is gone is reported here; one that cannot be reached
     // for another reason is left to the opener, which says why.

@@ -71,7 +71,7 @@ bool FoundFilesControl::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_view->currentIndex();
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() <= Qt::KeypadModifier && current.isValid()) {
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && current.isValid()) {
             // Taken here: passed on, it would press the window's default button.
             m_actions.open(static_cast<std::size_t>(current.row()));
             return true;

@@ -1,7 +1,8 @@
 """Desktop test of what the user can do with a found file: the results
-list's menu reaches a screen reader with its items named, and Show in Folder
-asks the desktop's file manager (a stand-in on the private session bus) to
-show the file, by its URI."""
+list's menu reaches a screen reader with its items named, Open With is
+offered only where a desktop portal runs, and Show in Folder and Open With
+reach the file manager and the portal (stand-ins on the private session
+bus) with the found file."""
 
 import os
 import subprocess
@@ -18,12 +19,27 @@ from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
 
 PROGRAM = os.environ["QUILLBAY_PROGRAM"]
+WITHOUT_PORTAL = [("menu item", "Open"), ("menu item", "Show in Folder"), ("separator", ""),
+                  ("menu item", "Copy Path"), ("menu item", "Copy")]
 
 
 class FoundFilesTest(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop(tray=False, accessibility=True).__enter__()
         self.addCleanup(self.desktop.close)
+        self.log = os.path.join(self.desktop.dir, "services.log")
+
+    def start_services(self):
+        service = self.desktop.spawn(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "desktop_services.py"),
+             self.log], stdout=subprocess.PIPE, text=True)
+        self.assertEqual(service.stdout.readline().strip(), "ready")
+
+    def logged(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as calls:
+            return calls.read().splitlines()
 
     def focused_menu_item(self):
         """The menu item a screen reader was last told has the focus, if any."""
@@ -33,14 +49,26 @@ class FoundFilesTest(unittest.TestCase):
         items = [node for node in self.focused if node.getRoleName() == "menu item"]
         return items[-1] if items else None
 
-    def test_show_in_folder_asks_the_file_manager(self):
-        log = os.path.join(self.desktop.dir, "file-manager.log")
-        service = self.desktop.spawn(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
-                                              "file_manager_service.py"), log],
-            stdout=subprocess.PIPE, text=True)
-        self.assertEqual(service.stdout.readline().strip(), "ready")
+    def open_menu(self, search):
+        """Opens the found file menu on the first result as a keyboard user
+        does, and returns its showing items as a screen reader reads them."""
+        def menu_up():
+            # The results list (Alt+F), its menu (the Menu key) and its first
+            # item (Down), pressed again until the search has listed the file.
+            self.focused.clear()
+            self.desktop.keys(search, "alt+f", "Menu", "Down")
+            try:
+                return wait_until(self.focused_menu_item, timeout=2, what="a menu item")
+            except AssertionError:
+                return None
 
+        menu = wait_until(menu_up, timeout=60, interval=0.1, what="the found file menu").parent
+        self.assertEqual((menu.getRoleName(), menu.name), ("popup menu", "Found file"))
+        items = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+        return [(node.getRoleName(), node.name) for node in items
+                if node.getState().contains(self.pyatspi.STATE_SHOWING)]
+
+    def test_menu_items_by_name_and_the_desktop_services_they_call(self):
         searched = os.path.join(self.desktop.dir, "searched")
         os.makedirs(searched)
         found = os.path.join(searched, "report #1.txt")
@@ -53,6 +81,7 @@ class FoundFilesTest(unittest.TestCase):
         os.environ.update(self.desktop.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = self.desktop.accessibility_address
         import pyatspi
+        self.pyatspi = pyatspi
         self.focused = []
         pyatspi.Registry.registerEventListener(lambda event: self.focused.append(event.source),
                                                "object:state-changed:focused")
@@ -61,30 +90,21 @@ class FoundFilesTest(unittest.TestCase):
         search = wait_until(program.search_window, what="the search window")
         self.desktop.keys(search, "Return")  # searches the process's folder
 
-        def menu_up():
-            # The results list (Alt+F), its menu (the Menu key) and its first
-            # item (Down), pressed again until the search has listed the file.
-            self.desktop.keys(search, "alt+f", "Menu", "Down")
-            try:
-                return wait_until(self.focused_menu_item, timeout=2, what="a menu item")
-            except AssertionError:
-                return None
+        # No portal yet: no Open With.
+        self.assertEqual(self.open_menu(search), WITHOUT_PORTAL)
+        self.desktop.type_keys("Escape")
 
-        item = wait_until(menu_up, timeout=60, interval=0.1, what="the found file menu")
-        menu = item.parent
-        self.assertEqual((menu.getRoleName(), menu.name), ("popup menu", "Found file"))
-        showing = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
-        showing = [(node.getRoleName(), node.name) for node in showing
-                   if node.getState().contains(pyatspi.STATE_SHOWING)]
-        # No desktop portal runs here, so Open With is not offered.
-        self.assertEqual(showing, [("menu item", "Open"), ("menu item", "Show in Folder"),
-                                   ("separator", ""), ("menu item", "Copy Path"),
-                                   ("menu item", "Copy")])
+        self.start_services()
+        self.assertEqual(self.open_menu(search),
+                         WITHOUT_PORTAL[:1] + [("menu item", "Open With…")] + WITHOUT_PORTAL[1:])
         self.desktop.type_keys("f")  # "Show in &Folder"
-        wait_until(lambda: os.path.exists(log), what="the ShowItems call")
-        uri = "file://" + urllib.parse.quote(found)
-        with open(log) as calls:
-            self.assertEqual(calls.read().splitlines()[0], "ShowItems %s ''" % uri)
+        wait_until(lambda: len(self.logged()) == 1, what="the ShowItems call")
+        self.open_menu(search)
+        self.desktop.type_keys("w")  # "Open &With…"
+        wait_until(lambda: len(self.logged()) == 2, what="the OpenFile call")
+        self.assertEqual(self.logged(),
+                         ["ShowItems file://%s ''" % urllib.parse.quote(found),
+                          "OpenFile %s ask=True" % found])
 
         self.desktop.close_window(main)
         self.assertEqual(program.exit_code(), 0)
