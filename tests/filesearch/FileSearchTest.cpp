@@ -1,7 +1,7 @@
 #include "filesearch/FileSearch.h"
 
 #include "FakeDialogs.h"
-#include "FakeFolderReaders.h"
+#include "FakeFolderReader.h"
 #include "TempTree.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "FakeFolderReaders.h"
+#include "FakeFolderReader.h"
 #include "TempTree.h"
 #include "filesearch/DriveList.h"
 #include "filesearch/FileList.h"

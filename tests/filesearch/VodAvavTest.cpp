@@ -2,7 +2,7 @@
 
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
-#include "FakeFolderReaders.h"
+#include "FakeFolderReader.h"
 #include "TempTree.h"
 
 #include <QApplication>
