@@ -314,7 +314,7 @@ void layoutLines(QWidget* s)
 
 } // namespace
 
-MainControls layoutMainWindow(QMainWindow* window, const QIcon& icon)
+MainControls layoutMain(QMainWindow* window, const QIcon& icon)
 {
     MainControls c;
     window->setObjectName(QStringLiteral("frmmain"));

@@ -16,7 +16,7 @@
 
 frmmain::frmmain(Platform& platform)
     : m_platform(platform),
-      m_c(layoutMainWindow(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
+      m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
       m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,

@@ -1,6 +1,6 @@
 #include "cdplayer/CdPlayerPanel.h"
 
-#include "app/MainControls.h"
+#include "app/MainLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +13,7 @@ CdPlayerPanel::CdPlayerPanel(const MainControls& controls, MciChannel& channel, 
       m_transport(channel, state, m_status, dialogs, std::move(locale))
 {
     QObject::connect(m_c.Timer2, &QTimer::timeout, m_c.Timer2,
-                     [this] { m_gate.run([this] { m_status.UpdateCdStatus(); }); });
+                     [this] { m_guard.run([this] { m_status.UpdateCdStatus(); }); });
     onClick(m_c.play, &CdTransport::playClick);
     onClick(m_c.pause, &CdTransport::pauseClick);
     onClick(m_c.stopbtn, &CdTransport::stopbtnClick);
@@ -28,7 +28,7 @@ CdPlayerPanel::CdPlayerPanel(const MainControls& controls, MciChannel& channel, 
 void CdPlayerPanel::onClick(QPushButton* button, void (CdTransport::*handler)())
 {
     QObject::connect(button, &QPushButton::clicked, button, [this, handler] {
-        m_gate.run([this, handler] { (m_transport.*handler)(); });
+        m_guard.run([this, handler] { (m_transport.*handler)(); });
     });
 }
 

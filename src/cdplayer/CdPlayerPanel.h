@@ -16,7 +16,7 @@ struct MainControls;
 // The main window's CD player pane: forwards the CD buttons and the Timer2
 // tick to the status update and the transport, one handler at a time, and
 // shows their results in the pane's controls.
-class CdPlayerPanel : public CdDisplay
+class CdPlayerPanel : public CdView
 {
 public:
     CdPlayerPanel(const MainControls& controls, MciChannel& channel, CdState& state,
@@ -36,5 +36,5 @@ private:
     const MainControls& m_c;
     CdStatus m_status;
     CdTransport m_transport;
-    HandlerGate m_gate;
+    ReentryGuard m_guard;
 };

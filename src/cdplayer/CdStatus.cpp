@@ -31,8 +31,8 @@ QString namesText(const QString& title, const QString& performer)
 
 } // namespace
 
-CdStatus::CdStatus(MciChannel& channel, CdState& state, CdDisplay& display)
-    : m_mci(channel), m_cd(state), m_display(display)
+CdStatus::CdStatus(MciChannel& channel, CdState& state, CdView& view)
+    : m_mci(channel), m_cd(state), m_view(view)
 {
 }
 
@@ -58,12 +58,12 @@ bool CdStatus::readDisc()
     if (!count || *count < 1)
         return false;
     m_cd.intTrackCount = static_cast<std::int16_t>(*count);
-    m_display.setButtonEnabled(CdButton::eject, true);
+    m_view.setButtonEnabled(CdButton::eject, true);
     if (m_cd.intTrackCount == 1)
         return false;
 
     m_mci.QueryMciStatus("status cd length wait");
-    m_display.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
+    m_view.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
                            QStringLiteral("  Total time: ") + replyText(m_mci.reply()));
 
     m_cd.strTrackLength.clear();
@@ -93,7 +93,7 @@ void CdStatus::readNames()
         m_cd.strTrackTitle.append(name("status cd title track " + std::to_string(n)));
         m_cd.strTrackPerformer.append(name("status cd performer track " + std::to_string(n)));
     }
-    m_display.setTotalplayTip(namesText(m_cd.strDiscTitle, m_cd.strDiscPerformer));
+    m_view.setTotalplayTip(namesText(m_cd.strDiscTitle, m_cd.strDiscPerformer));
 }
 
 void CdStatus::showPosition()
@@ -110,11 +110,11 @@ void CdStatus::showPosition()
     const QString timeText = QLatin1Char('[') + twoDigits(m_cd.intTrack) + QStringLiteral("] ") +
                              twoDigits(m_cd.intMinute) + QLatin1Char(':') +
                              twoDigits(m_cd.intSecond);
-    m_display.setTimeWindow(timeText);
+    m_view.setTimeWindow(timeText);
     const QString names = namesText(m_cd.strTrackTitle.value(m_cd.intTrack - 1),
                                     m_cd.strTrackPerformer.value(m_cd.intTrack - 1));
-    m_display.setTimeWindowTip(names.isEmpty() ? timeText : timeText + QLatin1Char('\n') + names);
-    m_display.setTracktime(QStringLiteral("Track time: ") +
+    m_view.setTimeWindowTip(names.isEmpty() ? timeText : timeText + QLatin1Char('\n') + names);
+    m_view.setTracktime(QStringLiteral("Track time: ") +
                            m_cd.strTrackLength.value(m_cd.intTrack - 1));
 
     m_mci.QueryMciStatus("status cd mode");
@@ -126,15 +126,15 @@ void CdStatus::discGone()
     setTransportEnabled(false);
     m_cd.intDiscLoaded = false;
     m_cd.intPlaying = false;
-    m_display.setTotalplay(QString());
-    m_display.setTracktime(QString());
-    m_display.setTimeWindow(QString());
-    m_display.setTotalplayTip(QString());
-    m_display.setTimeWindowTip(QString());
+    m_view.setTotalplay(QString());
+    m_view.setTracktime(QString());
+    m_view.setTimeWindow(QString());
+    m_view.setTotalplayTip(QString());
+    m_view.setTimeWindowTip(QString());
 }
 
 void CdStatus::setTransportEnabled(bool enabled)
 {
     for (const CdButton button : TransportButtons)
-        m_display.setButtonEnabled(button, enabled);
+        m_view.setButtonEnabled(button, enabled);
 }

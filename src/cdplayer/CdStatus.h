@@ -1,6 +1,6 @@
 #pragma once
 
-class CdDisplay;
+class CdView;
 class MciChannel;
 struct CdState;
 
@@ -11,7 +11,7 @@ struct CdState;
 class CdStatus
 {
 public:
-    CdStatus(MciChannel& channel, CdState& state, CdDisplay& display);
+    CdStatus(MciChannel& channel, CdState& state, CdView& view);
 
     // A reply that cannot be read ends the update where it is; the next one
     // asks again.
@@ -29,5 +29,5 @@ private:
 
     MciChannel& m_mci;
     CdState& m_cd;
-    CdDisplay& m_display;
+    CdView& m_view;
 };

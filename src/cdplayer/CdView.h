@@ -23,10 +23,10 @@ inline constexpr std::array<CdButton, 7> TransportButtons{
 
 // What the CD player shows: which buttons can be pressed, and the three
 // displays (the track-and-time box, the disc summary and the track length).
-class CdDisplay
+class CdView
 {
 public:
-    virtual ~CdDisplay() = default;
+    virtual ~CdView() = default;
 
     virtual void setButtonEnabled(CdButton button, bool enabled) = 0;
     virtual void setTimeWindow(const QString& text) = 0;

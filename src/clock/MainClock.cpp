@@ -1,6 +1,6 @@
 #include "clock/MainClock.h"
 
-#include "app/MainControls.h"
+#include "app/MainLayout.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -32,12 +32,10 @@ void MainClock::Timer1Tick()
 {
     // The alarm's message box runs a nested event loop in which Timer1 keeps
     // firing; those ticks are skipped so that one ringing stays one.
-    if (m_inTimer1)
-        return;
-    m_inTimer1 = true;
-    m_alarm.CheckAlarm();
-    m_display.update();
-    m_inTimer1 = false;
+    m_guard.run([this] {
+        m_alarm.CheckAlarm();
+        m_display.update();
+    });
 }
 
 void MainClock::ApplyClockColor()

@@ -3,6 +3,7 @@
 #include "clock/Alarm.h"
 #include "clock/ClockDisplay.h"
 #include "clock/ClockView.h"
+#include "platform/ReentryGuard.h"
 
 #include <QLocale>
 #include <QObject>
@@ -43,5 +44,5 @@ private:
     const MainControls& m_c;
     ClockDisplay m_display;
     Alarm m_alarm;
-    bool m_inTimer1 = false;
+    ReentryGuard m_guard;
 };

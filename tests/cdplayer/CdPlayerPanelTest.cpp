@@ -24,7 +24,7 @@ namespace {
 // The main window's controls with the CD pane wired to a drive the test controls.
 struct Pane
 {
-    Pane() : controls(layoutMainWindow(&window, QIcon()))
+    Pane() : controls(layoutMain(&window, QIcon()))
     {
         cd.lngFfSeconds = 5;
         controls.Timer2->setInterval(10);

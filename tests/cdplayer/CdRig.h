@@ -52,7 +52,7 @@ struct CdRig
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
     CdState cd;
-    RecordingCdDisplay display;
+    RecordingCdView display;
     CdStatus status{mci, cd, display};
     CdTransport transport;
     std::size_t seen = 0;

@@ -85,7 +85,7 @@ TEST(CdStatus, ANameQueryThatFailsGivesNoNameAndLeavesStrReply)
     FakeDialogs dialogs;
     MciChannel mci(media, dialogs);
     CdState cd;
-    RecordingCdDisplay display;
+    RecordingCdView display;
     CdStatus status(mci, cd, display);
     status.UpdateCdStatus();
     EXPECT_EQ(display.totalplayTip, "Chor");
@@ -220,7 +220,7 @@ TEST_P(CdStatusUnreadable, StopsTheUpdateAndTheNextOneRecovers)
     FakeDialogs dialogs;
     MciChannel mci(media, dialogs);
     CdState cd;
-    RecordingCdDisplay display;
+    RecordingCdView display;
     CdStatus status(mci, cd, display);
     if (c.loadedFirst)
         status.UpdateCdStatus();

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Keeps what the CD player shows, and the order in which buttons were switched.
-class RecordingCdDisplay : public CdDisplay
+class RecordingCdView : public CdView
 {
 public:
     std::vector<std::pair<CdButton, bool>> switches;
