@@ -15,8 +15,7 @@
 #include <QWindowStateChangeEvent>
 
 frmmain::frmmain(Platform& platform)
-    : m_platform(platform),
-      m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
+    : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
       m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
@@ -160,9 +159,9 @@ void frmmain::seekClick()
     // One copy, created at its first opening and kept until the program ends.
     if (!m_vodAvav) {
         m_platform.systemFacts.readDrives();
-        m_vodAvav =
-            std::make_unique<VodAvav>(m_folderReader, m_platform.dialogs, m_platform.desktopFiles,
-                                      m_platform.systemFacts.driveMountPaths());
+        m_vodAvav = std::make_unique<VodAvav>(m_platform.folderReader, m_platform.dialogs,
+                                              m_platform.desktopFiles,
+                                              m_platform.systemFacts.driveMountPaths());
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());

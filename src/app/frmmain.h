@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainControls.h"
+#include "app/MainLayout.h"
 #include "app/StartupSequence.h"
 #include "calculator/Calculator.h"
 #include "calculator/CalculatorKeypad.h"
@@ -10,7 +10,6 @@
 #include "clock/MainClock.h"
 #include "filesearch/VodAvav.h"
 #include "platform/Platform.h"
-#include "platform/linux/PosixFolderReader.h"
 #include "shell/ProgramEnd.h"
 #include "shell/SingleWindow.h"
 #include "shell/Tray.h"
@@ -79,6 +78,5 @@ private:
     CdPlayerPanel m_cdPanel;
     std::unique_ptr<frmSystemInfo> m_frmSystemInfo; // made on first showing
     MainClock m_clock;
-    PosixFolderReader m_folderReader;
     std::unique_ptr<VodAvav> m_vodAvav;
 };

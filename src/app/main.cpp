@@ -1,14 +1,15 @@
 #include "app/CommandLine.h"
 #include "app/frmmain.h"
-#include "platform/Clock.h"
-#include "platform/ProcessExit.h"
 #include "platform/linux/DesktopScreenSaver.h"
+#include "platform/linux/ImmediateProcessExit.h"
 #include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/LinuxSystemFacts.h"
 #include "platform/linux/LockFileInstanceLock.h"
+#include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtTrayIcon.h"
 #include "platform/linux/SystemBeeper.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/linux/X11ScreenOverlay.h"
 #include "platform/media/SystemMediaService.h"
 #include "ui/AccessibleWindows.h"
@@ -70,8 +71,19 @@ int main(int argc, char** argv)
     LinuxDesktopFiles desktopFiles;
     const std::unique_ptr<MediaService> media =
         createSystemMediaService(QFile::encodeName(commandLine.disc).toStdString());
-    Platform platform{dialogs,     *media,        tray,        screenSaver, instanceLock, clock,
-                      processExit, screenOverlay, systemFacts, beeper,      desktopFiles};
+    PosixFolderReader folderReader;
+    Platform platform{.dialogs = dialogs,
+                      .media = *media,
+                      .tray = tray,
+                      .screenSaver = screenSaver,
+                      .instanceLock = instanceLock,
+                      .clock = clock,
+                      .processExit = processExit,
+                      .screenOverlay = screenOverlay,
+                      .systemFacts = systemFacts,
+                      .beeper = beeper,
+                      .folderReader = folderReader,
+                      .desktopFiles = desktopFiles};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

@@ -9,9 +9,3 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 };
-
-class SystemClock : public Clock
-{
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};

@@ -4,6 +4,7 @@ class Beeper;
 class Clock;
 class DesktopFiles;
 class Dialogs;
+class FolderReader;
 class InstanceLock;
 class MediaService;
 class ProcessExit;
@@ -13,7 +14,8 @@ class SystemFacts;
 class TrayIcon;
 
 // The platform services the windows reach the system through. main() fills
-// it with the real implementations; tests fill it with fakes.
+// it with the real implementations; tests fill it with fakes. Filled by
+// designated initializers, so that no service can take another's place.
 struct Platform
 {
     Dialogs& dialogs;
@@ -26,5 +28,6 @@ struct Platform
     ScreenOverlay& screenOverlay;
     SystemFacts& systemFacts;
     Beeper& beeper;
+    FolderReader& folderReader;
     DesktopFiles& desktopFiles;
 };

@@ -8,9 +8,3 @@ public:
     virtual ~ProcessExit() = default;
     virtual void exitNow(int code) = 0;
 };
-
-class ImmediateProcessExit : public ProcessExit
-{
-public:
-    [[noreturn]] void exitNow(int code) override;
-};

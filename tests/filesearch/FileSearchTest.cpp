@@ -53,7 +53,7 @@ struct Searcher
         return search.cmdSearchClick();
     }
 
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     FakeDialogs dialogs;
     FileSearch search;
     std::vector<std::string> entered;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
 {
-    TreeFolderReader reader;
+    FakeFolderReader reader(FakeFolderReader::Source::Memory);
     reader.folders["/"] = {{"vmlinuz", FolderEntry::Kind::File},
                            {"boot", FolderEntry::Kind::Folder},
                            {"mnt", FolderEntry::Kind::OtherFileSystem}};
@@ -461,7 +461,7 @@ TEST(DriveTest, PickingADriveMovesTheListsAndAnUnusableOneSnapsBack)
 {
     TempTree tree{"sub/x.txt"};
     FakeDialogs dialogs;
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     FileSearch search(reader, dialogs, {"/", tree.root, "/no/such/mount"});
     ASSERT_EQ(search.drvList.drive(1), "/no/such/mount");
     ASSERT_EQ(search.drvList.drive(2), tree.root);
@@ -487,7 +487,7 @@ TEST(OpenFolderTest, AFolderThatCannotBeOpenedIsSaidAndTheListStays)
 {
     TempTree tree{"ok/", "locked/"};
     FakeDialogs dialogs;
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     reader.unreadable = {tree.path("locked")};
     FileSearch search(reader, dialogs, {"/"});
     ASSERT_EQ(search.dirList.setPath(tree.root), 0);

@@ -70,7 +70,7 @@ TEST(FolderListTest, RowsAreTheChainFromRootThenTheSubfolders)
 
 TEST(FolderListTest, RootShowsOnlyItselfInTheChain)
 {
-    TreeFolderReader reader;
+    FakeFolderReader reader(FakeFolderReader::Source::Memory);
     reader.folders["/"] = {{"usr", FolderEntry::Kind::Folder}};
     FolderList list(reader);
     ASSERT_EQ(list.setPath("/"), 0);
@@ -112,7 +112,7 @@ TEST(FolderListTest, AFolderThatCannotBeReadChangesNothing)
 TEST(FolderListTest, AWalkReadsEachFolderOnceAndGoesDownByHandle)
 {
     TempTree tree{"a/b/c/", "a/d/"};
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     FolderList list(reader);
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
 

@@ -58,7 +58,7 @@ protected:
 
     TempTree tree;
     CurrentDirectory cwd;
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     FakeDialogs dialogs;
     FakeDesktopFiles desktop;
     VodAvav window;

@@ -1,21 +1,33 @@
 #pragma once
 
-#include "filesearch/FolderPath.h"
 #include "platform/FolderReader.h"
 #include "platform/linux/PosixFolderReader.h"
 
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// Reads the real file system, counting reads per folder; chosen folders fail
-// as unreadable ones do, or throw as an unexpected failure would.
-class WatchedFolderReader : public FolderReader
+// The folder reader of tests. It reads the real file system, or, in memory,
+// a made-up tree for trees that cannot be built in a temporary folder (the
+// root itself, other mounted file systems). Either way it counts reads per
+// folder, and chosen folders fail as unreadable ones do, or throw as an
+// unexpected failure would.
+class FakeFolderReader : public FolderReader
 {
 public:
+    enum class Source
+    {
+        Disk,
+        Memory, // the folders below; any other path does not exist
+    };
+
+    explicit FakeFolderReader(Source source = Source::Disk) : m_source(source) {}
+
+    std::map<std::string, std::vector<FolderEntry>> folders;
     std::map<std::string, int> reads;
     std::set<std::string> unreadable;
     std::set<std::string> throwing;
@@ -24,7 +36,8 @@ public:
              std::unique_ptr<OpenFolder>* opened = nullptr) override
     {
         return watch(path, entries, opened, [&](std::unique_ptr<OpenFolder>* real) {
-            return m_real.read(path, entries, real);
+            return m_source == Source::Disk ? m_disk.read(path, entries, real)
+                                            : readMemory(path, entries);
         });
     }
 
@@ -32,15 +45,20 @@ public:
                       std::vector<FolderEntry>& entries,
                       std::unique_ptr<OpenFolder>* opened = nullptr) override
     {
-        auto& folder = static_cast<Watched&>(parent);
-        return watch(folderpath::join(folder.path, name), entries, opened,
-                     [&](std::unique_ptr<OpenFolder>* real) {
-                         return m_real.readSubfolder(*folder.real, name, entries, real);
-                     });
+        auto& folder = static_cast<Held&>(parent);
+        const std::string path =
+            folder.path.back() == '/' ? folder.path + name : folder.path + '/' + name;
+        return watch(path, entries, opened, [&](std::unique_ptr<OpenFolder>* real) {
+            return m_source == Source::Disk
+                       ? m_disk.readSubfolder(*folder.real, name, entries, real)
+                       : readMemory(path, entries);
+        });
     }
 
 private:
-    struct Watched : OpenFolder
+    // The folder the caller holds: its path, and on disk the real reader's
+    // open folder.
+    struct Held : OpenFolder
     {
         std::string path;
         std::unique_ptr<OpenFolder> real;
@@ -56,47 +74,23 @@ private:
             throw std::runtime_error("The disk stopped answering.");
         if (unreadable.count(path))
             return EACCES;
-        auto watched = std::make_unique<Watched>();
-        watched->path = path;
-        const int error = readReal(opened ? &watched->real : nullptr);
+        auto held = std::make_unique<Held>();
+        held->path = path;
+        const int error = readReal(opened ? &held->real : nullptr);
         if (error == 0 && opened)
-            *opened = std::move(watched);
+            *opened = std::move(held);
         return error;
     }
 
-    PosixFolderReader m_real;
-};
-
-// A made-up file system, for trees that cannot be built in a temporary
-// folder (the root itself, other mounted file systems).
-class TreeFolderReader : public FolderReader
-{
-public:
-    std::map<std::string, std::vector<FolderEntry>> folders;
-
-    int read(const std::string& path, std::vector<FolderEntry>& entries,
-             std::unique_ptr<OpenFolder>* opened = nullptr) override
+    int readMemory(const std::string& path, std::vector<FolderEntry>& entries) const
     {
         const auto found = folders.find(path);
         if (found == folders.end())
             return ENOENT;
         entries = found->second;
-        if (opened)
-            *opened = std::make_unique<Folder>(path);
         return 0;
     }
 
-    int readSubfolder(OpenFolder& parent, const std::string& name,
-                      std::vector<FolderEntry>& entries,
-                      std::unique_ptr<OpenFolder>* opened = nullptr) override
-    {
-        return read(folderpath::join(static_cast<Folder&>(parent).path, name), entries, opened);
-    }
-
-private:
-    struct Folder : OpenFolder
-    {
-        explicit Folder(std::string path) : path(std::move(path)) {}
-        std::string path;
-    };
+    Source m_source;
+    PosixFolderReader m_disk;
 };

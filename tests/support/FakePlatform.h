@@ -3,6 +3,7 @@
 #include "FakeBeeper.h"
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
+#include "FakeFolderReader.h"
 #include "FakeMediaService.h"
 #include "FakeScreenOverlay.h"
 #include "FakeSystemFacts.h"
@@ -81,12 +82,23 @@ struct FakePlatform
     FakeSystemFacts systemFacts;
     FakeBeeper beeper;
     FakeDesktopFiles desktopFiles;
+    FakeFolderReader folderReader;
 
     // Desktop tests that draw on a real display pass the real overlay.
     Platform platform(ScreenOverlay* drawOn = nullptr)
     {
         ScreenOverlay& overlay = drawOn ? *drawOn : screenOverlay;
-        return Platform{dialogs,     media,   tray,        screenSaver, instanceLock, clock,
-                        processExit, overlay, systemFacts, beeper,      desktopFiles};
+        return Platform{.dialogs = dialogs,
+                        .media = media,
+                        .tray = tray,
+                        .screenSaver = screenSaver,
+                        .instanceLock = instanceLock,
+                        .clock = clock,
+                        .processExit = processExit,
+                        .screenOverlay = overlay,
+                        .systemFacts = systemFacts,
+                        .beeper = beeper,
+                        .folderReader = folderReader,
+                        .desktopFiles = desktopFiles};
     }
 };

@@ -1,4 +1,4 @@
-#include "platform/ProcessExit.h"
+#include "platform/linux/ImmediateProcessExit.h"
 
 #include <cstdio>
 #include <unistd.h>
