@@ -1,6 +1,6 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
-#include "FakeFolderReaders.h"
+#include "FakeFolderReader.h"
 #include "TempTree.h"
 #include "filesearch/FileUrls.h"
 #include "filesearch/VodAvav.h"
@@ -97,7 +97,7 @@ protected:
     const std::vector<std::string> paths{"src/main.txt", "docs/a.txt", "top.txt"};
     TempTree tree;
     CurrentDirectory cwd;
-    WatchedFolderReader reader;
+    FakeFolderReader reader;
     FakeDialogs dialogs;
     FakeDesktopFiles desktop;
     VodAvav window;
