@@ -2,7 +2,7 @@
 
 #include "filesearch/FileUrls.h"
 #include "filesearch/FoundFileActions.h"
-#include "filesearch/FoundFiles.h"
+#include "filesearch/FoundFilesModel.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,11 +12,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
-#include <algorithm>
 
-FoundFilesControl::FoundFilesControl(QListView* view, const FoundFiles& found,
+FoundFilesControl::FoundFilesControl(QListView* view, const FoundFilesModel& model,
                                      FoundFileActions& actions)
-    : QObject(view), m_view(view), m_found(found), m_actions(actions), m_menu(new QMenu(view))
+    : QObject(view), m_view(view), m_model(model), m_actions(actions), m_menu(new QMenu(view))
 {
     // Several files can be copied or dragged at once.
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -134,16 +133,8 @@ void FoundFilesControl::copyPaths()
 
 std::vector<std::string> FoundFilesControl::selectedPaths() const
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    if (rows.empty() && m_view->currentIndex().isValid())
-        rows.push_back(m_view->currentIndex().row());
-    // In the list's order, whatever order they were selected in.
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::string> paths;
-    paths.reserve(rows.size());
-    for (const int row : rows)
-        paths.push_back(m_found.path(static_cast<std::size_t>(row)));
-    return paths;
+    QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    if (rows.isEmpty() && m_view->currentIndex().isValid())
+        rows << m_view->currentIndex();
+    return m_model.paths(rows);
 }

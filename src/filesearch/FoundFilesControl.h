@@ -6,7 +6,7 @@
 #include <vector>
 
 class FoundFileActions;
-class FoundFiles;
+class FoundFilesModel;
 class QAction;
 class QListView;
 class QMenu;
@@ -21,7 +21,7 @@ class FoundFilesControl : public QObject
 {
     Q_OBJECT
 public:
-    FoundFilesControl(QListView* view, const FoundFiles& found, FoundFileActions& actions);
+    FoundFilesControl(QListView* view, const FoundFilesModel& model, FoundFileActions& actions);
 
     QMenu* menu() const { return m_menu; }
 
@@ -37,7 +37,7 @@ private:
     std::vector<std::string> selectedPaths() const;
 
     QListView* m_view;
-    const FoundFiles& m_found;
+    const FoundFilesModel& m_model;
     FoundFileActions& m_actions;
     QMenu* m_menu;
     QAction* m_openWith;

@@ -48,18 +48,22 @@ QStringList FoundFilesModel::mimeTypes() const
             QStringLiteral("text/plain")};
 }
 
-QMimeData* FoundFilesModel::mimeData(const QModelIndexList& indexes) const
+std::vector<std::string> FoundFilesModel::paths(const QModelIndexList& indexes) const
 {
     std::vector<int> rows;
     for (const QModelIndex& index : indexes) {
         if (index.isValid() && index.row() < m_rows)
             rows.push_back(index.row());
     }
-    // In the list's order, whatever order they were selected in.
     std::sort(rows.begin(), rows.end());
     std::vector<std::string> paths;
     paths.reserve(rows.size());
     for (const int row : rows)
         paths.push_back(m_found.path(static_cast<std::size_t>(row)));
-    return filesMimeData(paths).release();
+    return paths;
+}
+
+QMimeData* FoundFilesModel::mimeData(const QModelIndexList& indexes) const
+{
+    return filesMimeData(paths(indexes)).release();
 }

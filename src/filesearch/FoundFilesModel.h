@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <string>
+#include <vector>
 
 class FoundFiles;
 
@@ -17,6 +19,10 @@ public:
     }
 
     void publish();
+
+    // The full paths of the given rows, in the list's order whatever the
+    // order of the indexes.
+    std::vector<std::string> paths(const QModelIndexList& indexes) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -54,7 +54,7 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
     m_c.dirList->setModel(m_folders);
     m_c.filList->setModel(m_files);
     m_c.lstFoundFiles->setModel(m_found);
-    new FoundFilesControl(m_c.lstFoundFiles, m_search.lstFoundFiles, m_foundActions);
+    new FoundFilesControl(m_c.lstFoundFiles, *m_found, m_foundActions);
 
     m_search.hooks.letEventsRun = [this] { letEventsRun(); };
     m_search.hooks.endProgram = [this](int exitCode) { endProgram(exitCode); };
