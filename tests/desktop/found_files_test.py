@@ -1,8 +1,10 @@
 """Desktop test of what the user can do with a found file: the results
-list's menu reaches a screen reader with its items named, Open With is
-offered only where a desktop portal runs, and Show in Folder and Open With
-reach the file manager and the portal (stand-ins on the private session
-bus) with the found file."""
+list's menu reaches a screen reader with its items named; Open goes through
+xdg-open, and so does Show in Folder (with the folder) while no file manager
+takes requests; Open With is offered only where a desktop portal runs; Show
+in Folder and Open With reach the file manager and the portal with the found
+file. xdg-open, the file manager and the portal are stand-ins that record
+what they are asked."""
 
 import os
 import subprocess
@@ -28,6 +30,16 @@ class FoundFilesTest(unittest.TestCase):
         self.desktop = Desktop(tray=False, accessibility=True).__enter__()
         self.addCleanup(self.desktop.close)
         self.log = os.path.join(self.desktop.dir, "services.log")
+
+    def fake_xdg_open(self):
+        """A folder for the front of PATH with an xdg-open that records its argument."""
+        folder = os.path.join(self.desktop.dir, "bin")
+        os.makedirs(folder)
+        script = os.path.join(folder, "xdg-open")
+        with open(script, "w") as opener:
+            opener.write('#!/bin/sh\necho "xdg-open $1" >> "%s"\n' % self.log)
+        os.chmod(script, 0o755)
+        return folder
 
     def start_services(self):
         service = self.desktop.spawn(
@@ -76,7 +88,8 @@ class FoundFilesTest(unittest.TestCase):
 
         program = Quillbay(self.desktop, PROGRAM,
                            {"QUILLBAY_CD": make_disc_image(self.desktop.dir, [5]),
-                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                            "PATH": self.fake_xdg_open() + os.pathsep + os.environ["PATH"]},
                            cwd=searched)
         os.environ.update(self.desktop.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = self.desktop.accessibility_address
@@ -90,20 +103,26 @@ class FoundFilesTest(unittest.TestCase):
         search = wait_until(program.search_window, what="the search window")
         self.desktop.keys(search, "Return")  # searches the process's folder
 
-        # No portal yet: no Open With.
+        # No portal and no file manager yet: no Open With, and the folder is opened.
         self.assertEqual(self.open_menu(search), WITHOUT_PORTAL)
-        self.desktop.type_keys("Escape")
+        self.desktop.type_keys("o")  # "&Open"
+        wait_until(lambda: len(self.logged()) == 1, what="xdg-open with the file")
+        self.open_menu(search)
+        self.desktop.type_keys("f")  # "Show in &Folder"
+        wait_until(lambda: len(self.logged()) == 2, what="xdg-open with the folder")
 
         self.start_services()
         self.assertEqual(self.open_menu(search),
                          WITHOUT_PORTAL[:1] + [("menu item", "Open With…")] + WITHOUT_PORTAL[1:])
-        self.desktop.type_keys("f")  # "Show in &Folder"
-        wait_until(lambda: len(self.logged()) == 1, what="the ShowItems call")
+        self.desktop.type_keys("f")
+        wait_until(lambda: len(self.logged()) == 3, what="the ShowItems call")
         self.open_menu(search)
         self.desktop.type_keys("w")  # "Open &With…"
-        wait_until(lambda: len(self.logged()) == 2, what="the OpenFile call")
+        wait_until(lambda: len(self.logged()) == 4, what="the OpenFile call")
         self.assertEqual(self.logged(),
-                         ["ShowItems file://%s ''" % urllib.parse.quote(found),
+                         ["xdg-open file://%s" % urllib.parse.quote(found),
+                          "xdg-open file://%s" % urllib.parse.quote(searched),
+                          "ShowItems file://%s ''" % urllib.parse.quote(found),
                           "OpenFile %s ask=True" % found])
 
         self.desktop.close_window(main)
