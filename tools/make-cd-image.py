@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
-"""Writes an audio CD image: a cue sheet and a raw bin beside it.
+"""Writes an audio CD image: a cue sheet (or a cdrdao .toc) and its data.
 
 Each audio track holds a sine tone of its own frequency, so a listener (or a
-test that counts zero crossings) can tell the tracks apart. The bin holds
-16-bit little-endian stereo samples at 44.1 kHz, 2352 bytes a sector, which
-is the layout of audio sectors on a CD.
+test that counts zero crossings) can tell the tracks apart. By default the
+data is one raw bin of 16-bit little-endian stereo samples at 44.1 kHz, 2352
+bytes a sector, which is the layout of audio sectors on a CD; other options
+write the same disc as rippers do: big-endian raw, WAV or FLAC, one file for
+the disc or one per track, with INDEX 00 gaps, names and a CD-Text file.
 
     make-cd-image.py demo.cue 30 45 20            three tracks: 400, 500, 600 Hz
     make-cd-image.py --tones 440,880 a.cue 5 2:30  lengths in seconds or m:s
     make-cd-image.py --data 1 mixed.cue 4 10 10    track 1 is a data track
+    make-cd-image.py --format flac album.cue 5 5   one FLAC file, two tracks
+    make-cd-image.py --format wav --per-track --gap 2 a.cue 5 5 5
+                                                   one WAV a track, 2 s INDEX 00 gaps
+    make-cd-image.py --title Album --track-title One --cdtext-file a.cue 5
+    make-cd-image.py disc.toc 10 20                a cdrdao .toc over a raw bin
 """
 
 import argparse
 import math
 import os
 import struct
+import subprocess
 import sys
+import wave
 
 SAMPLE_RATE = 44100
 SECTOR_BYTES = 2352
@@ -48,24 +57,112 @@ def msf(sector):
     return f"{minutes:02d}:{seconds:02d}:{frames:02d}"
 
 
-def tone_sectors(sectors, frequency, amplitude):
-    """Yields the bytes of a stereo sine tone, one sector at a time."""
-    step = 2.0 * math.pi * frequency / SAMPLE_RATE
+def tone_sectors(sectors, frequency, amplitude, rate=SAMPLE_RATE, channels=2):
+    """Yields the bytes of a sine tone, a sector's time at a time (little-endian)."""
+    step = 2.0 * math.pi * frequency / rate
     scale = amplitude * 32767.0
+    per_sector = rate // SECTORS_PER_SECOND
     frame = 0
     for _ in range(sectors):
         values = []
-        for i in range(frame, frame + FRAMES_PER_SECTOR):
+        for i in range(frame, frame + per_sector):
             v = int(round(scale * math.sin(step * i)))
-            values.append(v)
-            values.append(v)
-        frame += FRAMES_PER_SECTOR
+            values.extend([v] * channels)
+        frame += per_sector
         yield struct.pack(f"<{len(values)}h", *values)
 
 
+def swapped(data):
+    """16-bit samples in the other byte order."""
+    out = bytearray(data)
+    out[0::2], out[1::2] = data[1::2], data[0::2]
+    return bytes(out)
+
+
+CRC_TABLE = []
+for _byte in range(256):
+    _crc = _byte << 8
+    for _ in range(8):
+        _crc = ((_crc << 1) ^ 0x1021) if _crc & 0x8000 else (_crc << 1)
+    CRC_TABLE.append(_crc & 0xFFFF)
+
+
+def cdtext_packs(disc_title, disc_performer, titles, performers):
+    """CD-Text pack data (18-byte packs, CRC included) in one English block of
+    ISO 8859-1 text: titles and performers of the disc (track 0) and tracks."""
+    packs = []
+
+    def pack(kind, track, char_pos, text12):
+        body = bytes([kind, track, len(packs), min(char_pos, 15)]) + text12
+        crc = 0
+        for b in body:
+            crc = ((crc << 8) & 0xFFFF) ^ CRC_TABLE[((crc >> 8) ^ b) & 0xFF]
+        packs.append(body + struct.pack(">H", crc ^ 0xFFFF))
+
+    counts = {}
+    for kind, names in ((0x80, [disc_title] + titles), (0x81, [disc_performer] + performers)):
+        if not any(names):
+            continue
+        data = b""
+        starts = []
+        for track, name in enumerate(names):
+            starts.append((len(data), track))
+            data += (name or "").encode("latin-1") + b"\0"
+        before = len(packs)
+        for at in range(0, len(data), 12):
+            # The pack names the track whose text is running at its start.
+            owner = max(t for s, t in starts if s <= at)
+            begun = at - max(s for s, t in starts if s <= at)
+            pack(kind, owner, begun, data[at:at + 12].ljust(12, b"\0"))
+        counts[kind] = len(packs) - before
+    last_track = len(titles)
+    counts[0x8F] = 3
+    info = bytearray(36)
+    info[0] = 0x00  # ISO 8859-1
+    info[1] = 1
+    info[2] = last_track
+    for kind, n in counts.items():
+        info[4 + kind - 0x80] = n
+    info[20] = len(packs) + 2  # the last sequence number of block 0
+    info[28] = 0x09  # English
+    for i in range(3):
+        pack(0x8F, i, 0, bytes(info[i * 12:(i + 1) * 12]))
+    return b"".join(packs)
+
+
+def write_audio(path, form, data, rate=SAMPLE_RATE, channels=2):
+    """Writes little-endian 16-bit samples as raw, big-endian raw, WAV or FLAC."""
+    if form == "raw":
+        with open(path, "wb") as out:
+            out.write(data)
+    elif form == "motorola":
+        with open(path, "wb") as out:
+            out.write(swapped(data))
+    else:
+        wav_path = path if form == "wav" else path + ".wav"
+        with wave.open(wav_path, "wb") as out:
+            out.setnchannels(channels)
+            out.setsampwidth(2)
+            out.setframerate(rate)
+            out.writeframes(data)
+        if form == "flac":
+            subprocess.run(["flac", "--silent", "--force", "-o", path, wav_path], check=True)
+            os.remove(wav_path)
+
+
+EXTENSIONS = {"raw": ".bin", "motorola": ".bin", "wav": ".wav", "flac": ".flac"}
+FILE_TYPES = {"raw": "BINARY", "motorola": "MOTOROLA", "wav": "WAVE", "flac": "WAVE"}
+
+
+def quoted(text):
+    return '"' + text.replace('"', "'") + '"'
+
+
 def main(argv):
-    parser = argparse.ArgumentParser(description="Write an audio CD image (.cue and .bin).")
-    parser.add_argument("cue", help="the cue sheet to write; the bin gets the same name with .bin")
+    parser = argparse.ArgumentParser(
+        description="Write an audio CD image (.cue or .toc and its data files).")
+    parser.add_argument("cue", help="the sheet to write (.cue, or .toc for cdrdao); the data "
+                        "files get the same name")
     parser.add_argument("lengths", nargs="+", type=parse_length,
                         help="track lengths: seconds, m:s or m:s:f")
     parser.add_argument("--tones", default="",
@@ -74,6 +171,27 @@ def main(argv):
                         help="tone amplitude from 0 to 1 (default 0.5)")
     parser.add_argument("--data", type=int, action="append", default=[], metavar="N",
                         help="make track N a data track (may be repeated)")
+    parser.add_argument("--format", choices=sorted(EXTENSIONS), default="raw",
+                        help="how audio is stored: raw (BINARY), motorola, wav or flac")
+    parser.add_argument("--per-track", action="store_true", help="one data file per track")
+    parser.add_argument("--gap", type=parse_length, default=0, metavar="LENGTH",
+                        help="silence as an INDEX 00 gap before each track after the first")
+    parser.add_argument("--gap-in-previous", action="store_true",
+                        help="with --per-track: each gap ends the previous track's file")
+    parser.add_argument("--rate", type=int, default=SAMPLE_RATE,
+                        help="sample rate of wav/flac files (only 44100 makes a playable disc)")
+    parser.add_argument("--channels", type=int, default=2, choices=[1, 2],
+                        help="channels of wav/flac files")
+    parser.add_argument("--file-name", default="",
+                        help="the name the single FILE line gives (default: the data file's own)")
+    parser.add_argument("--title", default="", help="the disc's title")
+    parser.add_argument("--performer", default="", help="the disc's performer")
+    parser.add_argument("--track-title", action="append", default=[], metavar="TEXT",
+                        help="the next track's title (may be repeated)")
+    parser.add_argument("--track-performer", action="append", default=[], metavar="TEXT",
+                        help="the next track's performer (may be repeated)")
+    parser.add_argument("--cdtext-file", action="store_true",
+                        help="put the names into a CD-Text file (.cdt) named by CDTEXTFILE")
     args = parser.parse_args(argv)
 
     count = len(args.lengths)
@@ -91,27 +209,141 @@ def main(argv):
     for n in args.data:
         if not 1 <= n <= count:
             parser.error(f"--data {n}: no such track")
+    if len(args.track_title) > count or len(args.track_performer) > count:
+        parser.error("more track names than tracks")
+    toc = args.cue.lower().endswith(".toc")
+    if toc and (args.format != "raw" or args.per_track or args.gap or args.data):
+        parser.error("a .toc is written over a single raw bin of audio tracks only")
+    if args.file_name and args.per_track:
+        parser.error("--file-name names the single data file")
+    odd = args.rate != SAMPLE_RATE or args.channels != 2
+    if odd and args.format not in ("wav", "flac"):
+        parser.error("--rate and --channels are for wav and flac files")
 
     cue_path = args.cue
-    bin_path = os.path.splitext(cue_path)[0] + ".bin"
-    lines = [f'FILE "{os.path.basename(bin_path)}" BINARY']
-    start = 0
     folder = os.path.dirname(os.path.abspath(cue_path))
     if not os.path.isdir(folder):
         parser.error(f"no such folder: {folder}")
-    with open(bin_path, "wb") as out:
-        for n, (sectors, tone) in enumerate(zip(args.lengths, tones), start=1):
+    stem = os.path.splitext(cue_path)[0]
+    titles = args.track_title + [""] * (count - len(args.track_title))
+    performers = args.track_performer + [""] * (count - len(args.track_performer))
+
+    # Each track's sound (a data track: zero sectors), and its gap before it.
+    sounds = []
+    for n, (sectors, tone) in enumerate(zip(args.lengths, tones), start=1):
+        per_sector = args.rate // SECTORS_PER_SECOND * 2 * args.channels
+        if n in args.data:
+            sound = bytes(SECTOR_BYTES * sectors)
+        else:
+            sound = b"".join(tone_sectors(sectors, tone, args.amplitude, args.rate, args.channels))
+        gap = bytes(per_sector * args.gap) if n > 1 else b""
+        sounds.append((gap, sound, args.gap if n > 1 else 0))
+
+    def file_of(n):
+        if not args.per_track:
+            return stem + EXTENSIONS[args.format]
+        form = "raw" if n in args.data else args.format
+        return f"{stem}-{n:02d}{EXTENSIONS[form]}"
+
+    def type_of(n):
+        return FILE_TYPES["raw" if args.per_track and n in args.data else args.format]
+
+    lines = []
+    if args.cdtext_file:
+        cdt_path = stem + ".cdt"
+        with open(cdt_path, "wb") as out:
+            out.write(cdtext_packs(args.title, args.performer, titles, performers))
+        lines.append(f"CDTEXTFILE {quoted(os.path.basename(cdt_path))}")
+    else:
+        if args.title:
+            lines.append(f"TITLE {quoted(args.title)}")
+        if args.performer:
+            lines.append(f"PERFORMER {quoted(args.performer)}")
+
+    def names(indent):
+        out = []
+        if not args.cdtext_file and titles[n - 1]:
+            out.append(f"{indent}TITLE {quoted(titles[n - 1])}")
+        if not args.cdtext_file and performers[n - 1]:
+            out.append(f"{indent}PERFORMER {quoted(performers[n - 1])}")
+        return out
+
+    if args.per_track:
+        files = {}
+        for n, (gap, sound, gap_sectors) in enumerate(sounds, start=1):
+            files[n] = (sound if args.gap_in_previous else gap + sound)
+            if args.gap_in_previous and n < count:
+                files[n] += sounds[n][0]
+        for n in range(1, count + 1):
+            form = "raw" if n in args.data else args.format
+            write_audio(file_of(n), form, files[n], args.rate, args.channels)
+        for n, (gap, sound, gap_sectors) in enumerate(sounds, start=1):
+            kind = "MODE1/2352" if n in args.data else "AUDIO"
+            if args.gap_in_previous:
+                if n > 1 and gap_sectors:
+                    length = len(files[n - 1]) // SECTOR_BYTES
+                    lines.append(f"  TRACK {n:02d} {kind}")
+                    lines += names("    ")
+                    lines.append(f"    INDEX 00 {msf(length - gap_sectors)}")
+                    lines.append(f"FILE {quoted(os.path.basename(file_of(n)))} {type_of(n)}")
+                else:
+                    lines.append(f"FILE {quoted(os.path.basename(file_of(n)))} {type_of(n)}")
+                    lines.append(f"  TRACK {n:02d} {kind}")
+                    lines += names("    ")
+                lines.append(f"    INDEX 01 {msf(0)}")
+            else:
+                lines.append(f"FILE {quoted(os.path.basename(file_of(n)))} {type_of(n)}")
+                lines.append(f"  TRACK {n:02d} {kind}")
+                lines += names("    ")
+                if gap_sectors:
+                    lines.append(f"    INDEX 00 {msf(0)}")
+                lines.append(f"    INDEX 01 {msf(gap_sectors)}")
+    else:
+        data = b"".join(gap + sound for gap, sound, _ in sounds)
+        write_audio(file_of(1), args.format, data, args.rate, args.channels)
+        name = args.file_name or os.path.basename(file_of(1))
+        if toc:
+            return write_toc(cue_path, name, sounds, args, titles, performers)
+        lines.append(f"FILE {quoted(name)} {type_of(1)}")
+        start = 0
+        for n, (gap, sound, gap_sectors) in enumerate(sounds, start=1):
             kind = "MODE1/2352" if n in args.data else "AUDIO"
             lines.append(f"  TRACK {n:02d} {kind}")
-            lines.append(f"    INDEX 01 {msf(start)}")
-            if n in args.data:
-                out.write(bytes(SECTOR_BYTES * sectors))
-            else:
-                for chunk in tone_sectors(sectors, tone, args.amplitude):
-                    out.write(chunk)
-            start += sectors
-    with open(cue_path, "w", encoding="ascii") as cue:
+            lines += names("    ")
+            if gap_sectors:
+                lines.append(f"    INDEX 00 {msf(start)}")
+            lines.append(f"    INDEX 01 {msf(start + gap_sectors)}")
+            start += gap_sectors + len(sound) // SECTOR_BYTES
+    with open(cue_path, "w", encoding="utf-8") as cue:
         cue.write("\n".join(lines) + "\n")
+    return 0
+
+
+def write_toc(toc_path, name, sounds, args, titles, performers):
+    """A cdrdao table of contents over the raw bin, with a CD_TEXT block for names."""
+    lines = ["CD_DA", ""]
+    named = args.title or args.performer or any(titles) or any(performers)
+
+    def cd_text(title, performer, indent):
+        return [f"{indent}CD_TEXT {{", f"{indent}  LANGUAGE 0 {{",
+                f"{indent}    TITLE {quoted(title)}", f"{indent}    PERFORMER {quoted(performer)}",
+                f"{indent}  }}", f"{indent}}}"]
+
+    if named:
+        lines += ["CD_TEXT {", "  LANGUAGE_MAP {", "    0 : EN", "  }", "  LANGUAGE 0 {",
+                  f"    TITLE {quoted(args.title)}", f"    PERFORMER {quoted(args.performer)}",
+                  "  }", "}", ""]
+    start = 0
+    for n, (gap, sound, _) in enumerate(sounds, start=1):
+        sectors = len(sound) // SECTOR_BYTES
+        lines.append("TRACK AUDIO")
+        if named:
+            lines += cd_text(titles[n - 1], performers[n - 1], "")
+        lines.append(f"FILE {quoted(name)} {msf(start)} {msf(sectors)}")
+        lines.append("")
+        start += sectors
+    with open(toc_path, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
     return 0
 
 

@@ -2,7 +2,9 @@
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -94,4 +96,27 @@ void readCdText(CdIo_t* handle, int firstTrack, CdToc& toc)
     toc.disc = reader.names(0);
     for (std::size_t i = 0; i < toc.tracks.size(); ++i)
         toc.tracks[i].text = reader.names(firstTrack + static_cast<int>(i));
+}
+
+bool readCdTextPacks(const std::string& packs, CdToc& toc)
+{
+    cdtext_t* cdtext = cdtext_init();
+    if (!cdtext)
+        return false;
+    std::vector<std::uint8_t> data(packs.begin(), packs.end());
+    const bool read = !data.empty() && cdtext_data_init(cdtext, data.data(), data.size()) == 0;
+    if (read) {
+        const CdTextReader reader(cdtext, false);
+        auto fill = [](CdText& names, const CdText& found) {
+            if (names.title.empty())
+                names.title = found.title;
+            if (names.performer.empty())
+                names.performer = found.performer;
+        };
+        fill(toc.disc, reader.names(0));
+        for (std::size_t i = 0; i < toc.tracks.size(); ++i)
+            fill(toc.tracks[i].text, reader.names(static_cast<int>(i) + 1));
+    }
+    cdtext_destroy(cdtext);
+    return read;
 }

@@ -1,7 +1,6 @@
 #include "platform/media/LibcdioDrive.h"
 
 #include "platform/media/CdioCdText.h"
-#include "platform/media/CueDataFiles.h"
 #include "platform/media/PlainFile.h"
 
 #include <cdio/cdio.h>
@@ -15,8 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <set>
+#include <regex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,13 +125,21 @@ bool checkImageWhole(CdIo_t* handle, std::string& error)
     return true;
 }
 
+bool checkTocReadable(CdIo_t* handle, std::string& error)
+{
+    CdToc toc;
+    if (readTocFrom(handle, toc))
+        return true;
+    error = whyTocUnusable(handle);
+    return false;
+}
+
 // libcdio reads a cue sheet's audio from the file named like the sheet with
-// ".bin" and does not follow the sheet's FILE line. A sheet that names any
-// other file, or several, would play the wrong data or fail without a
-// reason; refuse it and say which name is needed. Only regular files pass,
-// opened without blocking, so that a pipe named as the sheet or its data
-// cannot hold the open.
-bool checkNamedDataFile(const std::string& cue, std::string& error)
+// ".bin", whatever its FILE line says (sheets that name any other file go to
+// the cue sheet reader of our own). That bin, and the sheet, must be plain
+// files, opened without blocking, so that a pipe in their place cannot hold
+// the open.
+bool checkSheetAndBin(const std::string& cue, std::string& error)
 {
     namespace fs = std::filesystem;
     constexpr std::size_t LongestCueSheet = 1 << 20;
@@ -146,53 +154,76 @@ bool checkNamedDataFile(const std::string& cue, std::string& error)
         return false;
     }
     char* readByLibcdio = cdio_is_cuefile(cue.c_str());
-    const fs::path expected = readByLibcdio ? readByLibcdio : "";
+    const fs::path bin = readByLibcdio ? readByLibcdio : "";
     cdio_free(readByLibcdio);
-    const std::vector<std::string> named = cueDataFiles(text);
     std::error_code failed;
-    if (named.empty()) {
-        // libcdio then reads the bin named like the sheet.
-        if (!expected.empty() && fs::exists(fs::symlink_status(expected, failed)) &&
-            !plainfile::check(expected, problem)) {
-            error = "its data file " + expected.string() + " " + problem;
-            return false;
-        }
-        return true; // libcdio gives the reason it cannot be read
-    }
-    if (std::set<std::string>(named.begin(), named.end()).size() > 1) {
-        error = "it names more than one data file, and only a cue sheet with a single data "
-                "file can be played";
+    if (!bin.empty() && fs::exists(fs::symlink_status(bin, failed)) &&
+        !plainfile::check(bin, problem)) {
+        error = "its data file " + bin.string() + " " + problem;
         return false;
     }
-    const fs::path file = fs::path(cue).parent_path() / named.front();
-    if (fs::exists(fs::symlink_status(file, failed))) {
-        if (!plainfile::check(file, problem)) {
-            error = "its data file " + file.string() + " " + problem;
-            return false;
-        }
-        if (!expected.empty() && !fs::equivalent(file, expected, failed)) {
-            error = "it names the data file " + named.front() + ", but only " + expected.string() +
-                    ", named like the cue sheet, can be read";
-            return false;
-        }
-        return true;
-    }
-    // A sheet written on another machine may name its data by a path that
-    // is not here (even a Windows one); the data file beside it by that
-    // name is the one meant.
-    const std::string& name = named.front();
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (expected.empty() || base != expected.filename().string()) {
-        error = "its data file " + file.string() + " cannot be found";
-        return false;
-    }
-    if (!plainfile::check(expected, problem)) {
-        error = "its data file " + expected.string() + " " + problem;
-        return false;
-    }
-    return true;
+    return true; // libcdio gives the reason it cannot be read
 }
+
+// libcdio's cdrdao reader opens a .toc's data files by their names as
+// written, relative to the program's current folder, while a .toc names them
+// relative to its own. The drive hands libcdio a copy of the .toc whose names
+// are made absolute, in a temporary file that lives only while libcdio opens
+// it. Each data file must be a plain file, as everywhere.
+class AbsoluteToc
+{
+public:
+    bool write(const std::string& toc, std::string& error)
+    {
+        constexpr std::size_t LongestToc = 1 << 20;
+        std::string text;
+        std::string problem;
+        if (!plainfile::read(toc, LongestToc, text, problem)) {
+            error = "it " + problem;
+            return false;
+        }
+        static const std::regex fileLine(R"re(^(\s*(?:AUDIOFILE|FILE|DATAFILE)\s+")([^"]*)")re",
+                                         std::regex::multiline);
+        const std::filesystem::path folder =
+            std::filesystem::absolute(std::filesystem::path(toc)).parent_path();
+        std::string copy;
+        auto rest = text.cbegin();
+        for (std::sregex_iterator line(text.begin(), text.end(), fileLine), end; line != end;
+             ++line) {
+            const std::filesystem::path file = folder / (*line)[2].str();
+            if (!plainfile::check(file, problem)) {
+                error = "its data file " + file.string() + " " + problem;
+                return false;
+            }
+            copy.append(rest, (*line)[2].first).append(file.string());
+            rest = (*line)[2].second;
+        }
+        copy.append(rest, text.cend());
+
+        char name[] = "/tmp/qb-toc-XXXXXX.toc";
+        const int fd = ::mkstemps(name, 4);
+        if (fd < 0) {
+            error = std::string("no temporary copy of it can be made: ") + std::strerror(errno);
+            return false;
+        }
+        m_path = name;
+        const bool written =
+            ::write(fd, copy.data(), copy.size()) == static_cast<ssize_t>(copy.size());
+        ::close(fd);
+        if (!written)
+            error = "no temporary copy of it can be made";
+        return written;
+    }
+    ~AbsoluteToc()
+    {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 // libcdio opens a drive without blocking, but only a device node is one;
 // anything else named as the drive is refused before libcdio sees it.
@@ -226,29 +257,46 @@ LibcdioDrive::~LibcdioDrive()
 
 CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string& error)
 {
-    if (kind == Kind::CueImage) {
-        std::string problem;
-        if (!checkNamedDataFile(path, problem)) {
-            error = "the disc image " + path + " cannot be used: " + problem;
+    std::string problem;
+    AbsoluteToc toc;
+    if (kind == Kind::Device) {
+        if (!checkDeviceNode(path, error))
             return nullptr;
-        }
-    } else if (!checkDeviceNode(path, error)) {
+    } else if (!(kind == Kind::CueImage   ? checkSheetAndBin(path, problem)
+                 : kind == Kind::TocImage ? toc.write(path, problem)
+                                          : plainfile::check(path, problem))) {
+        error = "the disc image " + path +
+                " cannot be used: " + (kind == Kind::NrgImage ? "it " : "") + problem;
         return nullptr;
     }
     std::string log;
     LogCapture capture(log);
-    CdIo_t* handle = kind == Kind::CueImage ? cdio_open_cue(path.c_str())
-                                            : cdio_open(path.c_str(), DRIVER_DEVICE);
+    CdIo_t* handle = nullptr;
+    switch (kind) {
+    case Kind::Device:
+        handle = cdio_open(path.c_str(), DRIVER_DEVICE);
+        break;
+    case Kind::CueImage:
+        handle = cdio_open_cue(path.c_str());
+        break;
+    case Kind::TocImage:
+        handle = cdio_open(toc.path().c_str(), DRIVER_CDRDAO);
+        break;
+    case Kind::NrgImage:
+        handle = cdio_open(path.c_str(), DRIVER_NRG);
+        break;
+    }
     if (!handle) {
-        error = kind == Kind::CueImage ? "the cue sheet " + path + " cannot be read"
-                                       : "the CD drive " + path + " cannot be opened";
+        error = kind == Kind::Device ? "the CD drive " + path + " cannot be opened"
+                                     : "the disc image " + path + " cannot be read";
         if (!log.empty())
             error += " (" + log + ")";
         return nullptr;
     }
-    if (kind == Kind::CueImage) {
-        std::string problem;
-        if (!checkImageWhole(handle, problem)) {
+    if (kind != Kind::Device) {
+        const bool usable = kind == Kind::CueImage ? checkImageWhole(handle, problem)
+                                                   : checkTocReadable(handle, problem);
+        if (!usable) {
             cdio_destroy(handle);
             error = "the disc image " + path + " cannot be used: " + problem;
             return nullptr;
@@ -289,7 +337,7 @@ void LibcdioDrive::closeHandle()
 bool LibcdioDrive::mediaPresent()
 {
     std::lock_guard lock(m_mutex);
-    if (m_kind == Kind::CueImage)
+    if (isImage())
         return m_handle != nullptr;
     return m_handle && mmc_test_unit_ready(m_handle, 0) == DRIVER_OP_SUCCESS;
 }
@@ -297,7 +345,7 @@ bool LibcdioDrive::mediaPresent()
 bool LibcdioDrive::doorOpen()
 {
     std::lock_guard lock(m_mutex);
-    if (m_kind == Kind::CueImage)
+    if (isImage())
         return m_imageDoorOpen;
     return m_handle && mmc_get_tray_status(m_handle) == 1;
 }
@@ -329,7 +377,7 @@ bool LibcdioDrive::readAudio(int start, int count, std::uint8_t* buffer)
 bool LibcdioDrive::setDoor(bool open)
 {
     std::lock_guard lock(m_mutex);
-    if (m_kind == Kind::CueImage) {
+    if (isImage()) {
         m_imageDoorOpen = open;
         closeHandle();
         if (!open) {

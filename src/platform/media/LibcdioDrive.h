@@ -8,17 +8,20 @@
 
 typedef struct _CdIo CdIo_t;
 
-// A CD drive through libcdio: a real drive by its device node, or a cue
-// sheet disc image, which acts as a drive whose door opens to "no disc" and
-// closes to the image again (read afresh, so an image rewritten meanwhile is
-// the new disc).
+// A CD drive through libcdio: a real drive by its device node, or a disc
+// image libcdio reads itself (a cue sheet of one raw bin named like it, a
+// cdrdao .toc, a Nero .nrg), which acts as a drive whose door opens to "no
+// disc" and closes to the image again (read afresh, so an image rewritten
+// meanwhile is the new disc).
 class LibcdioDrive : public CdDrive
 {
 public:
     enum class Kind
     {
         Device,
-        CueImage
+        CueImage,
+        TocImage,
+        NrgImage
     };
 
     ~LibcdioDrive() override;
@@ -39,6 +42,7 @@ private:
     LibcdioDrive(std::string path, Kind kind, CdIo_t* handle);
     static CdIo_t* openHandle(const std::string& path, Kind kind, std::string& error);
     void closeHandle();
+    bool isImage() const { return m_kind != Kind::Device; }
 
     const std::string m_path;
     const Kind m_kind;

@@ -1,20 +1,15 @@
 #include "platform/media/SystemMediaService.h"
 
+#include "platform/media/DiscImage.h"
 #include "platform/media/LibcdioDrive.h"
 #include "platform/media/MciInterpreter.h"
 #include "platform/media/PulseAudioOutput.h"
 
 #include <cdio/cdio.h>
 #include <cstdlib>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
-
-bool namesCueSheet(const std::string& path)
-{
-    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".cue") == 0;
-}
 
 MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
 {
@@ -32,18 +27,19 @@ MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
         path = found;
         std::free(found);
     }
-    const LibcdioDrive::Kind kind =
-        namesCueSheet(path) ? LibcdioDrive::Kind::CueImage : LibcdioDrive::Kind::Device;
     struct stat info
     {
     };
-    if (kind == LibcdioDrive::Kind::Device && ::stat(path.c_str(), &info) == 0 &&
-        !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    if (namesDiscImage(path)) {
+        opening.drive = openDiscImage(path, opening.detail);
+    } else if (::stat(path.c_str(), &info) == 0 && !S_ISBLK(info.st_mode) &&
+               !S_ISCHR(info.st_mode)) {
         opening.error = MciError::ImageUnreadable;
-        opening.detail = path + " is neither a CD device nor a .cue cue sheet";
+        opening.detail = path + " is neither a CD device nor a disc image (.cue, .toc, .nrg)";
         return opening;
+    } else {
+        opening.drive = LibcdioDrive::open(path, LibcdioDrive::Kind::Device, opening.detail);
     }
-    opening.drive = LibcdioDrive::open(path, kind, opening.detail);
     if (!opening.drive)
         opening.error = named.empty() ? MciError::NoDrive : MciError::ImageUnreadable;
     return opening;

@@ -4,16 +4,8 @@
 #include "platform/media/CdioCdText.h"
 
 #include <cdio/cdio.h>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -206,33 +198,6 @@ TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
     };
     const std::vector<Case> cases{
         {"missing cue", [](DiscImageFixture& d) { return d.path("none.cue"); }, "does not exist"},
-        // A bin named like the cue sheet lies beside it, but is not the one named.
-        {"missing bin",
-         [](DiscImageFixture& d) {
-             d.write("lost", {{30}});
-             d.writeText("lost.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n"
-                                     "    INDEX 01 00:00:00\n");
-             return d.path("lost.cue");
-         },
-         "gone.bin cannot be found"},
-        {"bin not named like the cue sheet",
-         [](DiscImageFixture& d) {
-             d.write("data", {{30}});
-             d.writeText("sheet.cue", "FILE \"data.bin\" BINARY\n  TRACK 01 AUDIO\n"
-                                      "    INDEX 01 00:00:00\n");
-             return d.path("sheet.cue");
-         },
-         "sheet.bin, named like the cue sheet"},
-        {"one data file per track",
-         [](DiscImageFixture& d) {
-             d.write("one", {{30}});
-             d.write("two", {{30}});
-             d.writeText("one.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n"
-                                    "    INDEX 01 00:00:00\nFILE \"two.bin\" BINARY\n"
-                                    "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
-             return d.path("one.cue");
-         },
-         "more than one data file"},
         {"bin cut before the last track",
          [](DiscImageFixture& d) {
              const std::string cue = d.write("cut", {{30}, {30}});
@@ -287,128 +252,6 @@ TEST(LibcdioDrive, BrokenImagesFailToOpenWithAMessage)
         DiscImageFixture disc;
         std::string error;
         EXPECT_FALSE(openImage(c.make(disc), error)) << c.name;
-        EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.name << ": " << error;
-    }
-}
-
-// Fails the test program (instead of hanging the suite) when the case it
-// guards has not finished within a few seconds.
-class Watchdog
-{
-public:
-    explicit Watchdog(std::string name) : m_name(std::move(name))
-    {
-        m_thread = std::thread([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::seconds(10), [this] { return m_finished; })) {
-                std::fprintf(stderr, "%s: the open blocked for 10 s\n", m_name.c_str());
-                std::_Exit(1);
-            }
-        });
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::string m_name;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
-
-const char* const OneTrackSheet = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
-
-std::string sheetNaming(const std::string& data)
-{
-    return "FILE \"" + data + "\" BINARY\n" + OneTrackSheet;
-}
-
-void bindSocket(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
-
-TEST(LibcdioDrive, FilesThatAreNoPlainFilesFailTheOpenPromptly)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<std::string(DiscImageFixture&)> make;
-        const char* inMessage;
-    };
-    const std::vector<Case> cases{
-        {"pipe as data file named on the FILE line",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.cue", sheetNaming("disc.bin"));
-             ::mkfifo(d.path("disc.bin").c_str(), 0600);
-             return d.path("disc.cue");
-         },
-         "disc.bin is a named pipe, not a plain file"},
-        {"pipe named like a sheet without a FILE line",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.cue", OneTrackSheet);
-             ::mkfifo(d.path("disc.bin").c_str(), 0600);
-             return d.path("disc.cue");
-         },
-         "disc.bin is a named pipe, not a plain file"},
-        {"pipe as the cue sheet",
-         [](DiscImageFixture& d) {
-             ::mkfifo(d.path("disc.cue").c_str(), 0600);
-             return d.path("disc.cue");
-         },
-         "it is a named pipe, not a plain file"},
-        {"folder as data file",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.cue", sheetNaming("disc.bin"));
-             std::filesystem::create_directory(d.path("disc.bin"));
-             return d.path("disc.cue");
-         },
-         "disc.bin is a folder, not a plain file"},
-        {"device as data file",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.cue", sheetNaming("/dev/null"));
-             return d.path("disc.cue");
-         },
-         "/dev/null is a device, not a plain file"},
-        {"socket as data file",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.cue", sheetNaming("disc.bin"));
-             bindSocket(d.path("disc.bin"));
-             return d.path("disc.cue");
-         },
-         "disc.bin is a socket, not a plain file"},
-        {"pipe as the drive",
-         [](DiscImageFixture& d) {
-             ::mkfifo(d.path("drive").c_str(), 0600);
-             return d.path("drive");
-         },
-         "is not a CD device"},
-    };
-    for (const Case& c : cases) {
-        DiscImageFixture disc;
-        const std::string path = c.make(disc);
-        const auto kind =
-            path.ends_with(".cue") ? LibcdioDrive::Kind::CueImage : LibcdioDrive::Kind::Device;
-        std::string error;
-        {
-            const Watchdog watchdog(c.name);
-            EXPECT_FALSE(LibcdioDrive::open(path, kind, error)) << c.name;
-        }
         EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.name << ": " << error;
     }
 }

@@ -13,17 +13,19 @@
 namespace {
 
 // A disc made by the project's image tool: track 1 a 400 Hz tone, track 2
-// a 500 Hz tone, track 3 a 700 Hz tone.
+// a 500 Hz tone, track 3 a 700 Hz tone; a raw bin, or with options (such as
+// "--format flac") as rippers write it.
 class ToneDisc
 {
 public:
-    ToneDisc()
+    explicit ToneDisc(const std::string& options = "")
     {
         char name[] = "/tmp/qb-tones-XXXXXX";
         m_dir = ::mkdtemp(name);
         cue = m_dir + "/tones.cue";
         const std::string command = std::string(QB_PYTHON3) + " " + QB_SOURCE_DIR +
-                                    "/tools/make-cd-image.py --tones 400,500,700 " + cue + " 2 6 2";
+                                    "/tools/make-cd-image.py --tones 400,500,700 " + options + " " +
+                                    cue + " 2 6 2";
         made = std::system(command.c_str()) == 0;
     }
     ~ToneDisc()
@@ -66,8 +68,9 @@ double toneFrequency(const std::vector<std::int16_t>& left, int& loudSamples)
     return loudSamples > 0 ? crossings / 2.0 * 44100.0 / loudSamples : 0.0;
 }
 
-// The tone disc played through a sound server of the test's own.
-class PulsePlayback : public testing::Test
+// The tone disc played through a sound server of the test's own, as a raw
+// bin and as one FLAC file.
+class PulsePlayback : public testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override
@@ -77,12 +80,12 @@ protected:
     }
 
     PrivateSoundServer server;
-    ToneDisc disc;
+    ToneDisc disc{GetParam()};
     const ScopedVariable pulse{"PULSE_SERVER", server.address()};
     const ScopedVariable cd{"QUILLBAY_CD", disc.cue};
 };
 
-TEST_F(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
+TEST_P(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
 {
     int error = 0;
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 44100, 2};
@@ -141,7 +144,7 @@ TEST_F(PulsePlayback, PlayFromTrackTwoIsHeardAsTrackTwosTone)
     pa_simple_free(recorder);
 }
 
-TEST_F(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
+TEST_P(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
 {
     const auto service = createSystemMediaService();
     ask(*service, "open cdaudio alias cd wait shareable");
@@ -150,6 +153,8 @@ TEST_F(PulsePlayback, PlayingToTheEndOfTheDiscLeavesItStopped)
     EXPECT_EQ(ask(*service, "status cd mode"), "stopped");
     EXPECT_EQ(ask(*service, "status cd position"), "03:00:02:00");
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, PulsePlayback, testing::Values("", "--format flac"));
 
 TEST(PulsePlaybackWithoutServer, PlayFailsAndTheRestWorks)
 {
