@@ -1,5 +1,6 @@
 #include "filesearch/VodAvavLayout.h"
 
+#include "ui/AccessibleWindows.h"
 #include "ui/Look.h"
 #include "ui/PlaceControl.h"
 #include "ui/Twips.h"
@@ -144,5 +145,6 @@ VodAvavControls layoutVodAvav(QDialog* window)
     QWidget::setTabOrder(c.filList, c.dirList);
     QWidget::setTabOrder(c.dirList, c.drvList);
     QWidget::setTabOrder(c.drvList, c.lstFoundFiles);
+    readInTabOrder(window, c.cmdSearch);
     return c;
 }

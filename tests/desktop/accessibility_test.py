@@ -1,7 +1,8 @@
 """Drives the program over the accessibility bus as a screen reader user
 would: every control of every window has a role and a name, calculator keys
-are pressed by name and the display is read back, and the about window is
-opened from the menu and closed with its EXIT button."""
+are pressed by name and the display is read back, the about window is
+opened from the menu and closed with its EXIT button, and every window tells
+its controls in reading order (or in its tab order, where it has one)."""
 
 import os
 import sys
@@ -21,6 +22,32 @@ UNNAMED_ROLES = {"filler", "panel", "menu bar", "scroll pane", "viewport", "list
                  "table cell", "tree item", "unknown", "application"}
 
 SCROLLING_ROLES = {"text", "list", "table", "tree", "tree table", "scroll pane"}
+
+# The windows, by the control that opens each and its title.
+OPENERS = [("menu item", "About Quillbay", "About Quillbay"),
+           ("menu item", "Help", "Help???"),
+           ("push button", "GET SYSTEM INFORMATION", "System Information"),
+           ("menu item", "Search For A File Or Program", "VodAvav")]
+
+# The search window's tab order, by role and name (the drive box is named by
+# the drive it shows).
+SEARCH_TAB_ORDER = [("push button", "Search"), ("push button", "Exit"),
+                    ("text", "Search criteria"), ("list", "Files"), ("list", "Folders"),
+                    ("combo box", None), ("list", "Files found")]
+FOCUSABLE_ROLES = {role for role, _ in SEARCH_TAB_ORDER}
+
+
+def overlap(start, length, other_start, other_length):
+    return start < other_start + other_length and other_start < start + length
+
+
+def read_before(a, b):
+    """Whether a reader meets extents a before b, whatever else is around:
+    a lies wholly above b in a shared column, or wholly left of it in a
+    shared row."""
+    above = a.y + a.height <= b.y and overlap(a.x, a.width, b.x, b.width)
+    left = a.x + a.width <= b.x and overlap(a.y, a.height, b.y, b.height)
+    return above or left
 
 
 class AccessibilityTest(unittest.TestCase):
@@ -109,15 +136,51 @@ class AccessibilityTest(unittest.TestCase):
         self.press(self.find(main, "push button", "Clear"))
         wait_until(lambda: display.name == "0.", what="the display to clear")
 
+    def children(self, node):
+        return [c for c in (node.getChildAtIndex(i) for i in range(node.childCount))
+                if c is not None]
+
+    def assert_reading_order(self, frame):
+        """In the window and in each of its panels, no control is told
+        after one that lies below it or to its right."""
+        containers = [frame] + [n for n in self.nodes(frame)
+                                if n.getRoleName() in ("filler", "panel")]
+        for container in containers:
+            shown = []
+            for child in self.children(container):
+                extents = child.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+                if child.getState().contains(self.pyatspi.STATE_SHOWING) \
+                        and extents.width > 0 and extents.height > 0:
+                    shown.append((child, extents))
+            for i, (earlier, earlier_place) in enumerate(shown):
+                for later, later_place in shown[i + 1:]:
+                    self.assertFalse(
+                        read_before(later_place, earlier_place),
+                        "in %r, %s %r at %s is told after %s %r at %s"
+                        % (frame.name, later.getRoleName(), later.name, later_place,
+                           earlier.getRoleName(), earlier.name, earlier_place))
+
+    def test_every_window_tells_its_controls_in_reading_or_tab_order(self):
+        main = self.frame("Quillbay")
+        self.assert_reading_order(main)
+        for role, name, title in OPENERS:
+            self.press(self.find(main, role, name))
+            frame = wait_until(lambda: self.frame(title), what="the window " + title)
+            if title == "VodAvav":
+                told = [(n.getRoleName(), n.name) for n in self.nodes(frame)
+                        if n.getRoleName() in FOCUSABLE_ROLES
+                        and n.parent.getRoleName() != "combo box"]
+                # The drive box's name is whichever drive it shows.
+                told = [(role, None if role == "combo box" else name) for role, name in told]
+                self.assertEqual(told, SEARCH_TAB_ORDER)
+            else:
+                self.assert_reading_order(frame)
+
     def test_every_window_names_its_controls_and_about_closes_with_exit(self):
         main = self.frame("Quillbay")
         self.assert_every_control_named(main)
 
-        openers = [("menu item", "About Quillbay", "About Quillbay"),
-                   ("menu item", "Help", "Help???"),
-                   ("push button", "GET SYSTEM INFORMATION", "System Information"),
-                   ("menu item", "Search For A File Or Program", "VodAvav")]
-        for role, name, title in openers:
+        for role, name, title in OPENERS:
             self.press(self.find(main, role, name))
             frame = wait_until(lambda: self.frame(title), what="the window " + title)
             self.assert_every_control_named(frame)
