@@ -1,7 +1,8 @@
+#include "FakeDesktopFiles.h"
+#include "FakeDialogs.h"
 #include "MountInfoFixture.h"
 #include "filesearch/DriveList.h"
 #include "filesearch/VodAvav.h"
-#include "platform/Dialogs.h"
 #include "platform/linux/LinuxSystemFacts.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "sysinfo/System.h"
@@ -19,12 +20,6 @@
 // the offscreen platform, each from a mount table read below a prepared root.
 
 namespace {
-
-struct SilentDialogs : Dialogs
-{
-    void message(const QString&, const QString&, Icon) override {}
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // A folder with the mount table of a container host of `mounts` mounts.
 class HostRoot
@@ -82,10 +77,11 @@ void searchWindowOpens(benchmark::State& state)
         return state.SkipWithError("cannot write the mount table");
     LinuxSystemFacts facts(root.path());
     PosixFolderReader reader;
-    SilentDialogs dialogs;
+    FakeDialogs dialogs;
+    FakeDesktopFiles desktop;
     for (auto _ : state) {
         facts.readDrives();
-        VodAvav window(reader, dialogs, facts.driveMountPaths());
+        VodAvav window(reader, dialogs, desktop, facts.driveMountPaths());
         window.show();
         QApplication::processEvents();
     }
