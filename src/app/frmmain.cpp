@@ -2,9 +2,7 @@
 
 #include "app/MainLayout.h"
 #include "platform/InstanceLock.h"
-#include "platform/ScreenSaver.h"
 #include "platform/SystemFacts.h"
-#include "platform/TrayIcon.h"
 #include "shell/ZoomEffects.h"
 
 #include <QAction>
@@ -16,14 +14,15 @@
 
 frmmain::frmmain(Platform& platform)
     : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
-      m_tray(platform.tray), m_programEnd(m_tray, platform.processExit),
-      m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
+      m_tray(platform.tray),
+      m_windowCommands(*this, platform.tray, platform.screenSaver, platform.dialogs),
+      m_programEnd(m_tray, platform.processExit), m_mci(platform.media, platform.dialogs),
+      m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
                               m_c.CancelEntry, m_c.Cancel}),
       m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system()),
       m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())
 {
-    m_platform.tray.setActivityHandler([this] { trayActivity(); });
     connectMenu();
 }
 
@@ -34,8 +33,8 @@ bool frmmain::load()
 
 void frmmain::connectMenu()
 {
-    connect(m_c.shrink, &QAction::triggered, this, &frmmain::shrinkClick);
-    connect(m_c.saver, &QAction::triggered, this, &frmmain::saverClick);
+    connect(m_c.shrink, &QAction::triggered, this, [this] { m_windowCommands.shrinkClick(); });
+    connect(m_c.saver, &QAction::triggered, this, [this] { m_windowCommands.saverClick(); });
     connect(m_c.about, &QAction::triggered, this, [this] { m_about.show(); });
     connect(m_c.help, &QAction::triggered, this, [this] { m_help.show(); });
     connect(m_c.Command2, &QPushButton::clicked, this, &frmmain::Command2Click);
@@ -143,15 +142,19 @@ void frmmain::closeEvent(QCloseEvent* event)
     endProgram(0);
 }
 
-void frmmain::shrinkClick()
+void frmmain::hideWindow()
 {
     hide();
 }
 
-void frmmain::saverClick()
+void frmmain::minimizeWindow()
 {
-    hide();
-    m_platform.screenSaver.start();
+    showMinimized();
+}
+
+void frmmain::showWindow()
+{
+    show();
 }
 
 void frmmain::seekClick()
@@ -165,11 +168,6 @@ void frmmain::seekClick()
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());
-}
-
-void frmmain::trayActivity()
-{
-    show();
 }
 
 // The information window is made, and gathers its facts, the first time it

@@ -13,6 +13,7 @@
 #include "shell/ProgramEnd.h"
 #include "shell/SingleWindow.h"
 #include "shell/Tray.h"
+#include "shell/WindowCommands.h"
 #include "shell/frmabout.h"
 #include "shell/frmhelp.h"
 #include "sysinfo/frmSystemInfo.h"
@@ -23,7 +24,7 @@
 // The main window: the clock and alarm, the note boxes, the calculator and
 // the CD player on one fixed surface, and the menu bar that opens the other
 // windows. Its load handling is the program's start-up.
-class frmmain : public QMainWindow, private StartupSteps
+class frmmain : public QMainWindow, private StartupSteps, private WindowCommandsView
 {
     Q_OBJECT
 public:
@@ -55,11 +56,13 @@ private:
     void setCalculatorStartState() override;
     void endProgram(int exitCode) override;
 
+    // Window commands
+    void hideWindow() override;
+    void minimizeWindow() override;
+    void showWindow() override;
+
     void connectMenu();
     void resizeHandling(Qt::WindowStates before, Qt::WindowStates now);
-    void shrinkClick();
-    void saverClick();
-    void trayActivity();
     void ShowTitleTime();
     void CollapseEffect(int steps);
     void Command2Click();
@@ -68,6 +71,7 @@ private:
     Platform& m_platform;
     MainControls m_c;
     Tray m_tray;
+    WindowCommands m_windowCommands;
     ProgramEnd m_programEnd;
     MciChannel m_mci;
     CdState m_cd;

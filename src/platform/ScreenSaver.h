@@ -5,5 +5,6 @@ class ScreenSaver
 {
 public:
     virtual ~ScreenSaver() = default;
-    virtual void start() = 0;
+    // False when nothing on the desktop answered the request.
+    virtual bool start() = 0;
 };

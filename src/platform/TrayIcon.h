@@ -15,4 +15,9 @@ public:
 
     // Called for any mouse activity over the icon, whichever event it was.
     virtual void setActivityHandler(std::function<void()> handler) = 0;
+
+    // Whether a tray host (a panel's notification area) can show the icon now.
+    virtual bool hostAvailable() const = 0;
+    // Called when the host that could show the icon goes away.
+    virtual void setHostLostHandler(std::function<void()> handler) = 0;
 };

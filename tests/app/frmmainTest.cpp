@@ -217,6 +217,19 @@ TEST_F(MainWindow, ScreenSaverStartsAfterTheWindowIsHidden)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(MainWindow, WithoutATrayHostMinimizeMinimizesAndTheScreenSaverLeavesTheWindow)
+{
+    fakes.tray.host = false;
+    ASSERT_TRUE(window.load());
+    window.show();
+    window.controls().saver->trigger();
+    EXPECT_EQ(fakes.screenSaver.starts, 1);
+    EXPECT_TRUE(window.isVisible());
+    window.controls().shrink->trigger();
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible()) << "iconified, not withdrawn";
+}
+
 TEST_F(MainWindow, MinimizedTitleShowsTheTimeAndRestoringPutsTheNameBack)
 {
     ASSERT_TRUE(window.load());

@@ -23,8 +23,10 @@ def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
 
 
 class Desktop:
-    def __init__(self, tray=True, sound=False, accessibility=False, screen="1280x800x24"):
+    def __init__(self, tray=True, sound=False, accessibility=False, window_manager=False,
+                 screen="1280x800x24"):
         self.want_tray = tray
+        self.want_window_manager = window_manager
         self.want_sound = sound
         self.want_accessibility = accessibility
         self.screen = screen
@@ -37,8 +39,10 @@ class Desktop:
         try:
             self._start_x()
             self._start_bus()
+            if self.want_window_manager:
+                self._start_window_manager()
             if self.want_tray:
-                self._start_tray()
+                self.start_tray()
             if self.want_sound:
                 self._start_sound()
             if self.want_accessibility:
@@ -111,12 +115,24 @@ class Desktop:
         os.makedirs(runtime, mode=0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
 
-    def _start_tray(self):
-        self.spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+    def _start_window_manager(self):
+        manager = self.spawn(["/usr/bin/python3",
+                              os.path.join(os.path.dirname(__file__), "iconify_manager.py")],
+                             stdout=subprocess.PIPE, text=True)
+        if manager.stdout.readline().strip() != "ready":
+            raise RuntimeError("the window manager stand-in did not start")
+
+    def start_tray(self):
+        """Starts the XEmbed tray; the desktop starts one itself unless told not to."""
+        self.tray = self.spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
                     "--width", "200", "--heighttype", "pixel", "--height", "40",
                     "--SetDockType", "true", "--transparent", "false"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.tray_panel = wait_until(self._find_tray_panel, what="the tray")
+
+    def stop_tray(self):
+        self.tray.terminate()
+        self.tray.wait(5)
 
     def _find_tray_panel(self):
         for window in self.x.screen().root.query_tree().children:
@@ -166,6 +182,15 @@ class Desktop:
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     # -- looking at windows ------------------------------------------------
+    def is_iconic(self, window):
+        """Iconified: WM_STATE says so (the window manager has unmapped it)."""
+        wm_state = self.x.intern_atom("WM_STATE")
+        try:
+            state = window.get_full_property(wm_state, wm_state)
+        except Exception:
+            return False
+        return state is not None and state.value[0] == 3
+
     def is_mapped(self, window):
         if window is None:
             return False

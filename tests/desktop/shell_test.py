@@ -9,6 +9,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 
+from Xlib import X  # noqa: E402
+
 from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
@@ -32,13 +34,29 @@ class ShellTest(unittest.TestCase):
     def assert_no_icon(self):
         wait_until(lambda: not self.desktop.tray_icons(), what="the icon to be gone")
 
-    def test_minimize_screen_saver_and_closing(self):
-        log = os.path.join(self.desktop.dir, "screensaver.log")
-        service = self.desktop.spawn(["/usr/bin/python3",
-                                      os.path.join(os.path.dirname(__file__),
-                                                   "screensaver_service.py"), log],
-                                     stdout=subprocess.PIPE, text=True)
+    def start_screen_saver_service(self, desktop):
+        """The session bus's screen saver; returns the log of its calls."""
+        log = os.path.join(desktop.dir, "screensaver.log")
+        service = desktop.spawn(["/usr/bin/python3",
+                                 os.path.join(os.path.dirname(__file__),
+                                              "screensaver_service.py"), log],
+                                stdout=subprocess.PIPE, text=True)
         self.assertEqual(service.stdout.readline().strip(), "ready")
+        return log
+
+    def wait_for_calls(self, log, calls):
+        wait_until(lambda: os.path.exists(log), what="the screen saver call")
+        time.sleep(0.5)  # a second call, or the window hiding, would come by now
+        with open(log) as logged:
+            self.assertEqual(logged.read().splitlines(), calls)
+
+    def new_desktop(self, **kwargs):
+        desktop = Desktop(**kwargs).__enter__()
+        self.addCleanup(desktop.close)
+        return desktop
+
+    def test_minimize_screen_saver_and_closing(self):
+        log = self.start_screen_saver_service(self.desktop)
 
         program = self.start()
         window = program.wait_for_main_window()
@@ -52,10 +70,7 @@ class ShellTest(unittest.TestCase):
 
         program.menu("v")  # Start Screen Saver
         wait_until(lambda: not self.desktop.is_mapped(window), what="the window to hide")
-        wait_until(lambda: os.path.exists(log), what="the screen saver call")
-        time.sleep(0.5)  # a second call would arrive by now
-        with open(log) as calls:
-            self.assertEqual(calls.read().splitlines(), ["SetActive true"])
+        self.wait_for_calls(log, ["SetActive true"])
         self.assertFalse(self.desktop.is_mapped(window))
 
         self.desktop.click(*self.desktop.centre(self.desktop.tray_icons()[0]))
@@ -107,12 +122,57 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(first.exit_code(), 0)
         self.assert_no_icon()
 
-    def test_runs_on_without_a_tray(self):
-        desktop = Desktop(tray=False).__enter__()
-        self.addCleanup(desktop.close)
+    def test_without_a_tray_host_the_window_is_never_withdrawn(self):
+        desktop = self.new_desktop(tray=False, window_manager=True)
+        log = self.start_screen_saver_service(desktop)
         program = Quillbay(desktop, PROGRAM, {"QUILLBAY_CD": self.image})
         window = program.wait_for_main_window()
+
+        program.menu("v")  # Start Screen Saver
+        self.wait_for_calls(log, ["SetActive true"])
+        self.assertTrue(desktop.is_mapped(window))
+        self.assertIsNone(program.message_box())
+
+        program.menu("m")  # Minimize
+        wait_until(lambda: desktop.is_iconic(window), what="the window to be iconified")
         desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
+
+    def test_a_tray_host_that_comes_and_goes(self):
+        desktop = self.new_desktop(tray=False)
+        program = Quillbay(desktop, PROGRAM, {"QUILLBAY_CD": self.image})
+        window = program.wait_for_main_window()
+
+        desktop.start_tray()
+        wait_until(lambda: len(desktop.tray_icons()) == 1, what="the icon to dock")
+        program.menu("m")  # Minimize
+        wait_until(lambda: not desktop.is_mapped(window), what="the window to hide")
+        self.assertFalse(desktop.is_iconic(window))
+        desktop.click(*desktop.centre(desktop.tray_icons()[0]))
+        wait_until(lambda: desktop.is_mapped(window), what="the window to come back")
+
+        program.menu("m")
+        wait_until(lambda: not desktop.is_mapped(window), what="the window to hide")
+        desktop.stop_tray()
+        wait_until(lambda: desktop.is_mapped(window) or desktop.is_iconic(window),
+                   what="the window to come back when the tray goes")
+        desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
+
+    def test_no_screen_saver_answering_brings_the_window_back_with_a_message(self):
+        # No service on the bus, and the X server's screen saver switched off.
+        self.desktop.x.set_screen_saver(0, 0, X.DefaultBlanking, X.DefaultExposures)
+        self.desktop.x.sync()
+        program = self.start()
+        window = program.wait_for_main_window()
+        self.assert_icon_docked()
+        program.menu("v")  # Start Screen Saver
+        box = wait_until(program.message_box, what="the message")
+        self.assertTrue(self.desktop.is_mapped(window))
+        self.desktop.keys(box, "Return")
+        wait_until(lambda: program.message_box() is None, what="the message to close")
+        self.assertTrue(self.desktop.is_mapped(window))
+        self.desktop.close_window(window)
         self.assertEqual(program.exit_code(), 0)
 
     def test_no_cd_device_shows_one_box_then_ends(self):

@@ -20,29 +20,37 @@
 #include <optional>
 #include <vector>
 
-// Records the icon calls: "add <tip>", "modify <tip>", "remove".
+// Records the icon calls: "add <tip>", "modify <tip>", "remove". A tray
+// host shows the icon unless a test takes it away.
 class FakeTrayIcon : public TrayIcon
 {
 public:
     std::vector<QString> calls;
     std::function<void()> activity;
+    bool host = true;
+    std::function<void()> hostLost;
 
     void add(const QString& tip) override { calls.push_back(QStringLiteral("add ") + tip); }
     void modify(const QString& tip) override { calls.push_back(QStringLiteral("modify ") + tip); }
     void remove() override { calls.push_back(QStringLiteral("remove")); }
     void setActivityHandler(std::function<void()> handler) override { activity = handler; }
+    bool hostAvailable() const override { return host; }
+    void setHostLostHandler(std::function<void()> handler) override { hostLost = handler; }
 };
 
+// Counts the requests; answers them unless a test says nothing answers.
 class FakeScreenSaver : public ScreenSaver
 {
 public:
     int starts = 0;
+    bool answers = true;
     std::function<void()> onStart;
-    void start() override
+    bool start() override
     {
         ++starts;
         if (onStart)
             onStart();
+        return answers;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
@@ -16,25 +17,31 @@ bool askBus(const QString& service, const QString& path, const QString& interfac
     return answer.type() == QDBusMessage::ReplyMessage;
 }
 
-void activateXScreenSaver()
+bool activateXScreenSaver()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_force_screen_saver(x11->connection(), XCB_SCREEN_SAVER_ACTIVE);
-    xcb_flush(x11->connection());
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    xcb_get_screen_saver_reply_t* setting =
+        xcb_get_screen_saver_reply(connection, xcb_get_screen_saver(connection), nullptr);
+    const bool switchedOn = setting && setting->timeout != 0;
+    std::free(setting);
+    if (!switchedOn)
+        return false;
+    xcb_force_screen_saver(connection, XCB_SCREEN_SAVER_ACTIVE);
+    xcb_flush(connection);
+    return true;
 }
 
 } // namespace
 
-void DesktopScreenSaver::start()
+bool DesktopScreenSaver::start()
 {
-    if (askBus(QStringLiteral("org.freedesktop.ScreenSaver"),
-               QStringLiteral("/org/freedesktop/ScreenSaver"),
-               QStringLiteral("org.freedesktop.ScreenSaver")))
-        return;
-    if (askBus(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
-               QStringLiteral("org.gnome.ScreenSaver")))
-        return;
-    activateXScreenSaver();
+    return askBus(QStringLiteral("org.freedesktop.ScreenSaver"),
+                  QStringLiteral("/org/freedesktop/ScreenSaver"),
+                  QStringLiteral("org.freedesktop.ScreenSaver")) ||
+           askBus(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
+                  QStringLiteral("org.gnome.ScreenSaver")) ||
+           activateXScreenSaver();
 }

@@ -8,12 +8,16 @@
 QtTrayIcon::QtTrayIcon(const QIcon& icon) : m_icon(icon)
 {
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this] { reportActivity(); });
+    m_hostCheck.setInterval(1000);
+    connect(&m_hostCheck, &QTimer::timeout, this, &QtTrayIcon::checkHost);
 }
 
 void QtTrayIcon::add(const QString& tip)
 {
     m_icon.setToolTip(tip);
     m_icon.show();
+    hostAvailable();
+    m_hostCheck.start();
     // Qt creates the XEmbed icon window when the tray is found, which can be
     // after show() returns; look for it once the event loop has run.
     QTimer::singleShot(0, this, [this] { watchEmbeddedIconWindow(); });
@@ -27,12 +31,36 @@ void QtTrayIcon::modify(const QString& tip)
 
 void QtTrayIcon::remove()
 {
+    m_hostCheck.stop();
     m_icon.hide();
 }
 
 void QtTrayIcon::setActivityHandler(std::function<void()> handler)
 {
     m_handler = std::move(handler);
+}
+
+bool QtTrayIcon::hostAvailable() const
+{
+    // Remembered, so that a host seen when the window was hidden to it counts
+    // as lost even if it goes before the next look.
+    m_hostSeen = QSystemTrayIcon::isSystemTrayAvailable();
+    return m_hostSeen;
+}
+
+void QtTrayIcon::setHostLostHandler(std::function<void()> handler)
+{
+    m_hostLostHandler = std::move(handler);
+}
+
+void QtTrayIcon::checkHost()
+{
+    const bool seen = m_hostSeen;
+    const bool available = hostAvailable();
+    if (available)
+        watchEmbeddedIconWindow(); // a host that came late docks the icon anew
+    else if (seen && m_hostLostHandler)
+        m_hostLostHandler();
 }
 
 void QtTrayIcon::watchEmbeddedIconWindow()

@@ -5,10 +5,13 @@
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 // The tray icon on QSystemTrayIcon (StatusNotifierItem or XEmbed, as Qt
 // picks). Activations count as mouse activity; where Qt docks the icon as
 // an XEmbed window of its own, mere pointer movement over it counts too.
+// Qt tells no one when the tray host goes away, so while the icon is up
+// the host is looked for once a second.
 class QtTrayIcon : public QObject, public TrayIcon
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
     void modify(const QString& tip) override;
     void remove() override;
     void setActivityHandler(std::function<void()> handler) override;
+    bool hostAvailable() const override;
+    void setHostLostHandler(std::function<void()> handler) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,7 +31,11 @@ protected:
 private:
     void watchEmbeddedIconWindow();
     void reportActivity();
+    void checkHost();
 
     QSystemTrayIcon m_icon;
     std::function<void()> m_handler;
+    QTimer m_hostCheck;
+    mutable bool m_hostSeen = false;
+    std::function<void()> m_hostLostHandler;
 };

@@ -1,0 +1,55 @@
+#include "shell/WindowCommands.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ScreenSaver.h"
+#include "platform/TrayIcon.h"
+
+#include <QString>
+
+WindowCommands::WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenSaver& screenSaver,
+                               Dialogs& dialogs)
+    : m_view(view), m_tray(tray), m_screenSaver(screenSaver), m_dialogs(dialogs)
+{
+    m_tray.setActivityHandler([this] { trayActivity(); });
+    m_tray.setHostLostHandler([this] { trayHostLost(); });
+}
+
+void WindowCommands::shrinkClick()
+{
+    if (m_tray.hostAvailable()) {
+        m_view.hideWindow();
+        m_hiddenToTray = true;
+    } else {
+        m_view.minimizeWindow();
+    }
+}
+
+void WindowCommands::saverClick()
+{
+    if (m_tray.hostAvailable()) {
+        m_view.hideWindow();
+        m_hiddenToTray = true;
+    }
+    if (m_screenSaver.start())
+        return;
+    // Nothing will end in the window coming back on its own: bring it back
+    // now and say why.
+    if (m_hiddenToTray)
+        trayActivity();
+    m_dialogs.message(QStringLiteral("No screen saver could be started."),
+                      QStringLiteral("Quillbay"));
+}
+
+void WindowCommands::trayActivity()
+{
+    m_view.showWindow();
+    m_hiddenToTray = false;
+}
+
+void WindowCommands::trayHostLost()
+{
+    if (!m_hiddenToTray)
+        return;
+    m_view.minimizeWindow();
+    m_hiddenToTray = false;
+}

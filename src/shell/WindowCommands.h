@@ -1,0 +1,42 @@
+#pragma once
+
+class Dialogs;
+class ScreenSaver;
+class TrayIcon;
+
+// What the window commands do to the main window; the window carries it out.
+class WindowCommandsView
+{
+public:
+    virtual ~WindowCommandsView() = default;
+
+    // Hidden completely: off the screen and out of the taskbar.
+    virtual void hideWindow() = 0;
+    // Minimized the ordinary way, to the taskbar or dock.
+    virtual void minimizeWindow() = 0;
+    virtual void showWindow() = 0;
+};
+
+// "Minimize", "Start Screen Saver" and the tray icon's bringing the window
+// back. The window is hidden to the tray only while a tray host shows the
+// icon; without one it would be lost, so it is minimized the ordinary way
+// instead, and a window hidden when the host goes away comes back.
+class WindowCommands
+{
+public:
+    WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenSaver& screenSaver,
+                   Dialogs& dialogs);
+
+    void shrinkClick();
+    void saverClick();
+
+private:
+    void trayActivity();
+    void trayHostLost();
+
+    WindowCommandsView& m_view;
+    TrayIcon& m_tray;
+    ScreenSaver& m_screenSaver;
+    Dialogs& m_dialogs;
+    bool m_hiddenToTray = false;
+};

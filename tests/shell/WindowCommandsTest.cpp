@@ -1,0 +1,95 @@
+#include "shell/WindowCommands.h"
+
+#include "FakeDialogs.h"
+#include "FakePlatform.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingView : public WindowCommandsView
+{
+public:
+    std::vector<std::string> calls;
+    void hideWindow() override { calls.push_back("hide"); }
+    void minimizeWindow() override { calls.push_back("minimize"); }
+    void showWindow() override { calls.push_back("show"); }
+};
+
+class WindowCommandsTest : public ::testing::Test
+{
+protected:
+    RecordingView view;
+    FakeTrayIcon tray;
+    FakeScreenSaver screenSaver;
+    FakeDialogs dialogs;
+    WindowCommands commands{view, tray, screenSaver, dialogs};
+
+    using Calls = std::vector<std::string>;
+};
+
+TEST_F(WindowCommandsTest, WithATrayHostBothCommandsHideAndTheIconBringsTheWindowBack)
+{
+    commands.shrinkClick();
+    tray.activity();
+    std::vector<std::string> beforeStart;
+    screenSaver.onStart = [&] { beforeStart = view.calls; };
+    commands.saverClick();
+    EXPECT_EQ(beforeStart, (Calls{"hide", "show", "hide"}));
+    tray.activity();
+    EXPECT_EQ(view.calls, (Calls{"hide", "show", "hide", "show"}));
+    EXPECT_EQ(screenSaver.starts, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(WindowCommandsTest, WithoutATrayHostTheWindowIsMinimizedOrLeftAlone)
+{
+    tray.host = false;
+    commands.shrinkClick();
+    commands.saverClick();
+    EXPECT_EQ(view.calls, (Calls{"minimize"}));
+    EXPECT_EQ(screenSaver.starts, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(WindowCommandsTest, AHostArrivingLaterBringsHidingBack)
+{
+    tray.host = false;
+    commands.shrinkClick();
+    tray.host = true;
+    commands.shrinkClick();
+    EXPECT_EQ(view.calls, (Calls{"minimize", "hide"}));
+}
+
+TEST_F(WindowCommandsTest, NoScreenSaverAnsweringBringsTheWindowBackWithAMessage)
+{
+    screenSaver.answers = false;
+    for (bool host : {true, false}) {
+        tray.host = host;
+        view.calls.clear();
+        dialogs.messages.clear();
+        Calls shownAtMessage;
+        dialogs.onMessage = [&] { shownAtMessage = view.calls; };
+        commands.saverClick();
+        EXPECT_EQ(view.calls, (host ? Calls{"hide", "show"} : Calls{})) << host;
+        EXPECT_EQ(shownAtMessage, view.calls) << "the window is back before the message";
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("No screen saver could be started."));
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillbay"));
+    }
+}
+
+TEST_F(WindowCommandsTest, AHostGoingAwayBringsAHiddenWindowBackMinimized)
+{
+    tray.hostLost(); // shown: nothing to bring back
+    EXPECT_TRUE(view.calls.empty());
+    commands.shrinkClick();
+    tray.host = false;
+    tray.hostLost();
+    tray.hostLost();
+    EXPECT_EQ(view.calls, (Calls{"hide", "minimize"}));
+}
+
+} // namespace
