@@ -107,6 +107,7 @@ bool FileSearch::cmdExitClick()
 {
     if (m_face == Face::Searching) {
         m_walk.intSearching = false;
+        dirList.stopReadAhead();
         return false;
     }
     return true;

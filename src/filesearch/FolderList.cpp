@@ -7,7 +7,7 @@
 int FolderList::setPath(const std::string& requested)
 {
     std::string path = folderpath::normal(requested);
-    if (m_walking) {
+    if (m_readAhead) {
         for (std::size_t i = 0; i < m_kept.size(); ++i) {
             if (m_kept[i].path == path) {
                 m_kept.resize(i + 1);
@@ -23,7 +23,7 @@ int FolderList::setPath(const std::string& requested)
     show(std::move(path), FolderListing::of(entries));
     // A folder outside the walk's chain is not kept: it has no handle to
     // enter its subfolders by.
-    if (m_walking)
+    if (m_readAhead)
         m_kept.clear();
     return 0;
 }
@@ -35,36 +35,37 @@ int FolderList::beginWalk()
     const int error = m_reader.read(m_path, entries, &folder);
     if (error != 0)
         return error;
-    m_walking = true;
+    auto listing = FolderListing::of(entries);
+    m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers);
     m_kept.clear();
-    m_kept.push_back({m_path, FolderListing::of(entries), std::move(folder)});
-    show(m_path, m_kept.back().listing);
+    m_kept.push_back({m_path, listing, m_readAhead->start(listing, std::move(folder))});
+    show(m_path, std::move(listing));
     return 0;
 }
 
 int FolderList::enterSubfolder(int index)
 {
-    if (!m_walking || m_kept.empty() || m_kept.back().path != m_path || !m_kept.back().folder)
+    if (!m_readAhead || m_kept.empty() || m_kept.back().path != m_path)
         return EBADF;
-    Kept& here = m_kept.back();
-    const std::string& name = subfolder(index).name;
-    std::vector<FolderEntry> entries;
-    std::unique_ptr<OpenFolder> folder;
-    const int error = m_reader.readSubfolder(*here.folder, name, entries, &folder);
-    if (index <= m_listing->firstWalkable)
-        here.folder.reset();
-    if (error != 0)
-        return error;
-    std::string path = folderpath::join(m_path, name);
-    m_kept.push_back({path, FolderListing::of(entries), std::move(folder)});
-    show(std::move(path), m_kept.back().listing);
+    ReadAhead::Taken taken = m_readAhead->take(m_kept.back().folder, index);
+    if (taken.error != 0)
+        return taken.error;
+    std::string path = folderpath::join(m_path, subfolder(index).name);
+    m_kept.push_back({path, taken.listing, std::move(taken.folder)});
+    show(std::move(path), std::move(taken.listing));
     return 0;
+}
+
+void FolderList::stopReadAhead()
+{
+    if (m_readAhead)
+        m_readAhead->stop();
 }
 
 void FolderList::endWalk()
 {
-    m_walking = false;
     m_kept.clear();
+    m_readAhead.reset();
 }
 
 void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing)

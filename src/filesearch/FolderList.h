@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filesearch/FolderListing.h"
+#include "filesearch/ReadAhead.h"
 
 #include <functional>
 #include <memory>
@@ -25,18 +26,18 @@ public:
 
     // A walk: beginWalk reads the current folder afresh and holds it open;
     // then enterSubfolder goes down by handle, and a folder read during the
-    // walk stays read (and open while the walk may still enter a subfolder of
-    // it) as long as it is the current folder or one above it, so setPath
-    // back to it reads nothing. Outside a walk every setPath reads afresh.
-    // Both return 0 or the errno value of the failure, changing nothing.
+    // walk stays read as long as it is the current folder or one above it,
+    // so setPath back to it reads nothing. Outside a walk every setPath reads
+    // afresh. Both return 0 or the errno value of the failure, changing
+    // nothing. The folders the walk will enter next are read ahead on
+    // readAheadWorkers threads (none: each is read when entered).
     int beginWalk();
     // Makes subfolder index the current folder, opened through the current
     // folder's handle: a subfolder that has become a link or another file
-    // system since it was listed is not entered. The walk goes from the last
-    // subfolder to the first, so after the first walkable one the current
-    // folder's handle is let go of; that keeps the open descriptors few, even
-    // thousands of folders down.
+    // system since it was listed is not entered.
     int enterSubfolder(int index);
+    // The read-ahead starts no further folder (Cancel); returns at once.
+    void stopReadAhead();
     void endWalk();
 
     int count() const { return m_listing ? static_cast<int>(m_listing->folders.size()) : 0; }
@@ -57,12 +58,14 @@ public:
 
     std::function<void()> onChange;
 
+    int readAheadWorkers = ReadAhead::defaultWorkers();
+
 private:
     struct Kept
     {
         std::string path;
         std::shared_ptr<const FolderListing> listing;
-        std::unique_ptr<OpenFolder> folder; // null once the walk needs it no more
+        ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
     void show(std::string path, std::shared_ptr<const FolderListing> listing);
@@ -72,6 +75,6 @@ private:
     std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
     std::shared_ptr<const FolderListing> m_listing;
     int m_highlighted = -1;
-    bool m_walking = false;
-    std::vector<Kept> m_kept; // the current folder and folders above it, top first
+    std::unique_ptr<ReadAhead> m_readAhead; // while a walk runs
+    std::vector<Kept> m_kept;               // the current folder and folders above it, top first
 };

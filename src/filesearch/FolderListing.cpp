@@ -34,9 +34,5 @@ std::shared_ptr<const FolderListing> FolderListing::of(std::vector<FolderEntry>&
     }
     sortByName(listing->folders);
     sortByName(listing->files);
-    const auto walkable = std::find_if(listing->folders.begin(), listing->folders.end(),
-                                       [](const Subfolder& folder) { return folder.walkable; });
-    if (walkable != listing->folders.end())
-        listing->firstWalkable = static_cast<int>(walkable - listing->folders.begin());
     return listing;
 }

@@ -25,9 +25,6 @@ struct FolderListing
 
     std::vector<Subfolder> folders;
     std::vector<Name> files;
-    // The first walkable subfolder, or -1: a walk, which goes from the last
-    // subfolder to the first, needs nothing more of the folder after it.
-    int firstWalkable = -1;
 
     // The listing of what a reader reported.
     static std::shared_ptr<const FolderListing> of(std::vector<FolderEntry>& entries);

@@ -5,11 +5,15 @@
 #include "TempTree.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -34,9 +38,12 @@ std::vector<std::string> found(const FileSearch& search)
 // A search window's behaviour over a real temporary tree, started at its root.
 struct Searcher
 {
-    explicit Searcher(TempTree& tree, std::size_t capacity = FoundFiles::DefaultCapacity)
+    // Two read-ahead workers unless told otherwise, whatever the machine has.
+    explicit Searcher(TempTree& tree, std::size_t capacity = FoundFiles::DefaultCapacity,
+                      int workers = 2)
         : search(reader, dialogs, {"/"}, capacity)
     {
+        search.dirList.readAheadWorkers = workers;
         search.hooks.letEventsRun = [this] {
             entered.push_back(search.dirList.path());
             counts.push_back(search.lblCountText());
@@ -75,17 +82,18 @@ void PrintTo(const OrderCase& c, std::ostream* os)
     *os << c.title;
 }
 
-class WalkOrderTest : public ::testing::TestWithParam<OrderCase>
+// Each tree with no read-ahead, a pool of one, and a pool of three.
+class WalkOrderTest : public ::testing::TestWithParam<std::tuple<OrderCase, int>>
 {
 };
 
 TEST_P(WalkOrderTest, ListsDeepestFirstLastSubfolderFirstOwnFilesLast)
 {
-    const OrderCase& c = GetParam();
+    const auto& [c, workers] = GetParam();
     TempTree tree;
     for (const std::string& entry : c.tree)
         tree.add(entry);
-    Searcher s(tree);
+    Searcher s(tree, FoundFiles::DefaultCapacity, workers);
 
     EXPECT_EQ(s.run(QString::fromUtf8(c.pattern)), FileSearch::Focus::SearchButton);
 
@@ -105,37 +113,42 @@ TEST_P(WalkOrderTest, ListsDeepestFirstLastSubfolderFirstOwnFilesLast)
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, WalkOrderTest,
-    ::testing::Values(
-        OrderCase{"abcd",
-                  {"a1.txt", "a2.txt", "B/b.txt", "B/D/d.txt", "C/c.txt"},
-                  "*.*",
-                  {"C/c.txt", "B/D/d.txt", "B/b.txt", "a1.txt", "a2.txt"}},
-        OrderCase{"no_subfolders", {"x.txt", "y.doc", "w.txt"}, "*.txt", {"w.txt", "x.txt"}},
-        OrderCase{"no_match", {"a.doc", "B/b.doc", "C/"}, "*.txt", {}},
-        OrderCase{"empty_folders", {"B/", "C/D/"}, "*.*", {}},
-        OrderCase{"semicolon_parts",
-                  {"a.txt", "b.doc", "c.bmp", "S/d.DOC"},
-                  " *.txt ; *.doc",
-                  {"S/d.DOC", "a.txt", "b.doc"}},
-        OrderCase{"case_and_ties",
-                  {"Readme.TXT", "readme.txt", "zeta.Txt", "alpha.txt", "a2/x", "A1/x", "B/x"},
-                  "*.txt;x",
-                  {"B/x", "a2/x", "A1/x", "alpha.txt", "Readme.TXT", "readme.txt", "zeta.Txt"}},
-        OrderCase{"hidden_files_and_folders",
-                  {".hidden.txt", ".secret/a.txt", "shown.txt", "Sub/.x.txt", "Sub/y.txt"},
-                  "*.txt",
-                  {"Sub/y.txt", "shown.txt"}},
-        OrderCase{"link_loop_not_followed",
-                  {"Sub/x.txt", "Sub/up -> ..", "Sub/self -> .", "side -> Sub"},
-                  "*",
-                  {"Sub/x.txt"}},
-        OrderCase{"empty_pattern", {"README", "a.b"}, "", {"a.b", "README"}},
-        // Names are the file system's bytes, whatever they hold.
-        OrderCase{"newline_and_invalid_utf8",
-                  {"new\nline.txt", "bad\xff.txt", "Sub\x01/x.txt"},
-                  "*.txt",
-                  {"Sub\x01/x.txt", "bad\xff.txt", "new\nline.txt"}}),
-    [](const auto& info) { return std::string(info.param.title); });
+    ::testing::Combine(
+        ::testing::Values(
+            OrderCase{"abcd",
+                      {"a1.txt", "a2.txt", "B/b.txt", "B/D/d.txt", "C/c.txt"},
+                      "*.*",
+                      {"C/c.txt", "B/D/d.txt", "B/b.txt", "a1.txt", "a2.txt"}},
+            OrderCase{"no_subfolders", {"x.txt", "y.doc", "w.txt"}, "*.txt", {"w.txt", "x.txt"}},
+            OrderCase{"no_match", {"a.doc", "B/b.doc", "C/"}, "*.txt", {}},
+            OrderCase{"empty_folders", {"B/", "C/D/"}, "*.*", {}},
+            OrderCase{"semicolon_parts",
+                      {"a.txt", "b.doc", "c.bmp", "S/d.DOC"},
+                      " *.txt ; *.doc",
+                      {"S/d.DOC", "a.txt", "b.doc"}},
+            OrderCase{"case_and_ties",
+                      {"Readme.TXT", "readme.txt", "zeta.Txt", "alpha.txt", "a2/x", "A1/x", "B/x"},
+                      "*.txt;x",
+                      {"B/x", "a2/x", "A1/x", "alpha.txt", "Readme.TXT", "readme.txt", "zeta.Txt"}},
+            OrderCase{"hidden_files_and_folders",
+                      {".hidden.txt", ".secret/a.txt", "shown.txt", "Sub/.x.txt", "Sub/y.txt"},
+                      "*.txt",
+                      {"Sub/y.txt", "shown.txt"}},
+            OrderCase{"link_loop_not_followed",
+                      {"Sub/x.txt", "Sub/up -> ..", "Sub/self -> .", "side -> Sub"},
+                      "*",
+                      {"Sub/x.txt"}},
+            OrderCase{"empty_pattern", {"README", "a.b"}, "", {"a.b", "README"}},
+            // Names are the file system's bytes, whatever they hold.
+            OrderCase{"newline_and_invalid_utf8",
+                      {"new\nline.txt", "bad\xff.txt", "Sub\x01/x.txt"},
+                      "*.txt",
+                      {"Sub\x01/x.txt", "bad\xff.txt", "new\nline.txt"}}),
+        ::testing::Values(0, 1, 3)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).title) + "_workers" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
 {
@@ -209,7 +222,8 @@ TEST(WalkByHandleTest, AFolderSwappedForALinkAfterItWasListedIsNotFollowed)
 {
     const TempTree outside{"secret.txt", "more/deeper.txt"};
     TempTree tree{"B/b.txt", "C/c.txt", "a.txt"};
-    Searcher s(tree);
+    // Without read-ahead B is read only when it is entered, after the swap.
+    Searcher s(tree, FoundFiles::DefaultCapacity, 0);
     // C is entered before B, and B was listed with the start folder.
     s.onFolder = [&] {
         if (s.search.dirList.path() == tree.path("C")) {
@@ -238,6 +252,65 @@ TEST(WalkByHandleTest, FindsAFileThreeThousandFoldersDown)
     EXPECT_EQ(s.entered.size(), 3001u);
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_EQ(s.search.dirList.path(), tree.root);
+}
+
+class ReadAheadTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ReadAheadTest, AFolderThatVanishesOrBecomesALinkWhileQueuedIsNotEntered)
+{
+    const TempTree outside{"secret.txt"};
+    TempTree tree{"A/X/x.txt", "A/L/l.txt", "A/keep/k.txt", "a.txt"};
+    Searcher s(tree, FoundFiles::DefaultCapacity, GetParam());
+    // Right after A is read, before any of its subfolders can be.
+    s.reader.afterRead = [&](const std::string& path) {
+        if (path == tree.path("A")) {
+            std::filesystem::remove_all(tree.path("A/X"));
+            std::filesystem::remove_all(tree.path("A/L"));
+            std::filesystem::create_directory_symlink(outside.root, tree.path("A/L"));
+        }
+    };
+    s.run(QStringLiteral("*.txt"));
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"A/keep/k.txt", "a.txt"})));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "2 folders could not be read and were left out of the search:\n\n" +
+                  q(tree.path("A/X")) + '\n' + q(tree.path("A/L")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, ReadAheadTest, ::testing::Values(0, 1, 2));
+
+TEST(ReadAheadCancelTest, NothingIsAddedAfterCancelAndTheWorkersStop)
+{
+    TempTree tree;
+    for (int i = 0; i < 300; ++i)
+        tree.add("f" + std::to_string(1000 + i) + "/x");
+    Searcher s(tree, FoundFiles::DefaultCapacity, 2);
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> readsAfterCancel{0};
+    s.reader.afterRead = [&](const std::string&) {
+        if (cancelled)
+            ++readsAfterCancel;
+        // A slow disk, so that most folders are still to read at the cancel.
+        if (std::this_thread::get_id() != s.reader.owner())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    s.onFolder = [&] {
+        if (s.entered.size() == 3) {
+            cancelled = true;
+            s.search.cmdExitClick();
+        }
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "f1299", "f1298"})));
+    EXPECT_THAT(found(s.search), ElementsAre(tree.path("f1299/x")));
+    // The search has returned: at most the reads under way at the cancel
+    // were finished, and no worker is left reading.
+    EXPECT_LE(readsAfterCancel.load(), 2);
+    EXPECT_LT(s.reader.totalReads(), 100);
 }
 
 TEST(WalkCountTest, CountLabelGrowsByOneAfterEachEntry)
@@ -431,7 +504,7 @@ TEST(FailureTest, TheMessageNamesTheFirstFiveFoldersAndCountsTheRest)
 TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
 {
     TempTree tree{"B/b", "B/D/d", "C/c", "a"};
-    Searcher s(tree);
+    Searcher s(tree, FoundFiles::DefaultCapacity, 0);
     s.onFolder = [&] {
         if (s.search.dirList.path() == tree.path("C"))
             std::filesystem::remove_all(tree.path("B"));

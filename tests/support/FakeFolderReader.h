@@ -4,18 +4,23 @@
 #include "platform/linux/PosixFolderReader.h"
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The folder reader of tests. It reads the real file system, or, in memory,
 // a made-up tree for trees that cannot be built in a temporary folder (the
 // root itself, other mounted file systems). Either way it counts reads per
 // folder, and chosen folders fail as unreadable ones do, or throw as an
-// unexpected failure would.
+// unexpected failure would. Reads may come from the search's read-ahead
+// threads: the counts are kept under a lock, and the other members must be
+// set before a search.
 class FakeFolderReader : public FolderReader
 {
 public:
@@ -31,6 +36,18 @@ public:
     std::map<std::string, int> reads;
     std::set<std::string> unreadable;
     std::set<std::string> throwing;
+    // Runs after each successful read, on the thread that read.
+    std::function<void(const std::string& path)> afterRead;
+
+    std::thread::id owner() const { return m_owner; }
+    int totalReads()
+    {
+        const std::lock_guard lock(m_mutex);
+        int total = 0;
+        for (const auto& [path, count] : reads)
+            total += count;
+        return total;
+    }
 
     int read(const std::string& path, std::vector<FolderEntry>& entries,
              std::unique_ptr<OpenFolder>* opened = nullptr) override
@@ -68,7 +85,10 @@ private:
     int watch(const std::string& path, std::vector<FolderEntry>& entries,
               std::unique_ptr<OpenFolder>* opened, ReadReal readReal)
     {
-        ++reads[path];
+        {
+            const std::lock_guard lock(m_mutex);
+            ++reads[path];
+        }
         entries.clear();
         if (throwing.count(path))
             throw std::runtime_error("The disk stopped answering.");
@@ -79,6 +99,8 @@ private:
         const int error = readReal(opened ? &held->real : nullptr);
         if (error == 0 && opened)
             *opened = std::move(held);
+        if (error == 0 && afterRead)
+            afterRead(path);
         return error;
     }
 
@@ -93,4 +115,6 @@ private:
 
     Source m_source;
     PosixFolderReader m_disk;
+    std::mutex m_mutex;
+    std::thread::id m_owner = std::this_thread::get_id();
 };

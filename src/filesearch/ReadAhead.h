@@ -1,0 +1,93 @@
+#pragma once
+
+#include "filesearch/FolderListing.h"
+#include "platform/FolderReader.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+// Reads the folders a walk will enter next on worker threads, so that the
+// walk, which stays on its own thread and in its own order, finds each
+// listing ready when it gets there. Workers read the earliest folder in the
+// walk's order that nobody has read yet, each one through its parent's open
+// handle, as the walk would. A folder the walk wants before any worker has
+// started on it is read by the walk itself, so the walk never waits for a
+// queue, and with no workers at all this is the plain serial walk.
+class ReadAhead
+{
+public:
+    // One folder read for the walk, or the failure of reading it.
+    struct Folder;
+    using FolderRef = std::shared_ptr<Folder>;
+
+    struct Taken
+    {
+        int error = 0;
+        std::shared_ptr<const FolderListing> listing;
+        FolderRef folder; // what to take the folder's own subfolders from
+    };
+
+    // Bounds of what is read ahead and not yet taken, so the workers never
+    // run far ahead of the walk in memory or descriptors.
+    static constexpr int MostListings = 2048;
+    static constexpr std::size_t MostBytes = 8u << 20;
+    static constexpr int MostOpen = 256; // folders held open for their subfolders
+
+    // The processors this process may run on, less the walk's own; at least
+    // one thread is only worth it with two processors or more.
+    static int defaultWorkers();
+
+    ReadAhead(FolderReader& reader, int workers);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The walk's start folder, already read and held open by the caller.
+    FolderRef start(std::shared_ptr<const FolderListing> listing, std::unique_ptr<OpenFolder> open);
+
+    // Subfolder index of parent: ready, waited for while a worker reads it,
+    // or read here. Each walkable subfolder can be taken once; a failure a
+    // reader threw is thrown here.
+    Taken take(const FolderRef& parent, int index);
+
+    // The workers start no further folder; what was read and not taken is
+    // dropped when this object goes. Returns at once.
+    void stop();
+
+private:
+    struct Pending
+    {
+        FolderRef parent;
+        int index;
+    };
+    // Orders the queue so that its top is the earliest in the walk's order.
+    struct LaterInWalk
+    {
+        bool operator()(const Pending& a, const Pending& b) const;
+    };
+
+    FolderRef read(const FolderRef& parent, int index);
+    void adopt(const FolderRef& folder);
+    bool mayStart() const;
+    void work();
+
+    FolderReader& m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // workers: something to read, or room to read it
+    std::condition_variable m_ready; // the walk: a folder it waits for is read
+    std::priority_queue<Pending, std::vector<Pending>, LaterInWalk> m_queue;
+    std::map<std::pair<const Folder*, int>, FolderRef> m_read; // read ahead, not yet taken
+    int m_reading = 0;
+    std::size_t m_bytes = 0; // of the listings in m_read
+    int m_open = 0;
+    bool m_stopped = false;
+    std::vector<std::thread> m_workers;
+};
