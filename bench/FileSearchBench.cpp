@@ -7,14 +7,18 @@
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +26,13 @@ extern char** environ;
 
 // The whole search (walk plus listing every match) on a generated tree of
 // 100,000 files in 10,000 folders, one of them with 5,000 subfolders and one
-// with 50,000 files, next to find and fd on the same tree; and 100,000
-// matches in one folder. The trees are made once under
-// $QUILLBAY_BENCH_DIR (default /tmp/quillbay-search-bench) and kept.
+// with 50,000 files, and on ten such trees side by side (1,000,000 files),
+// next to find, fd and a bare getdents64 walk (the kernel's floor) on the
+// same trees; and 100,000 matches in one folder. The tools' counters give
+// their peak resident memory; "filesearch_bench --peak-memory" gives the
+// growth of this process's peak over one whole search in the window. The
+// trees are made once under $QUILLBAY_BENCH_DIR (default
+// /tmp/quillbay-search-bench) and kept.
 
 namespace {
 
@@ -109,6 +117,18 @@ const std::string& tree()
     return root;
 }
 
+void makeTenTrees(const std::string& root)
+{
+    for (int i = 0; i < 10; ++i)
+        makeTree(root + "/t" + std::to_string(i));
+}
+
+const std::string& tenTrees()
+{
+    static const std::string root = generated("ten", makeTenTrees);
+    return root;
+}
+
 const std::string& oneFolder()
 {
     static const std::string folder = generated("one", makeOneFolder);
@@ -170,12 +190,20 @@ void wholeSearchInWindow(benchmark::State& state)
 }
 BENCHMARK(wholeSearchInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void millionFilesInWindow(benchmark::State& state)
+{
+    searchInWindow(state, tenTrees());
+}
+BENCHMARK(millionFilesInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void hundredThousandInOneFolderInWindow(benchmark::State& state)
 {
     searchInWindow(state, oneFolder());
 }
 BENCHMARK(hundredThousandInOneFolderInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Runs a tool to the end for each iteration; its peak resident memory is a
+// counter.
 void runTool(benchmark::State& state, std::vector<std::string> args)
 {
     std::vector<char*> argv;
@@ -185,6 +213,7 @@ void runTool(benchmark::State& state, std::vector<std::string> args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    long peak = 0;
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -192,28 +221,115 @@ void runTool(benchmark::State& state, std::vector<std::string> args)
             break;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        struct rusage usage
+        {
+        };
+        wait4(pid, &status, 0, &usage);
+        peak = std::max(peak, usage.ru_maxrss);
     }
     posix_spawn_file_actions_destroy(&actions);
+    state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
 }
 
-void findTool(benchmark::State& state)
+void findTool(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"find", tree(), "-name", "*.txt"});
+    runTool(state, {"find", root, "-iname", "*.txt"});
 }
-BENCHMARK(findTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(findTool, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(findTool, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void fdTool(benchmark::State& state)
+// fd without ignore files (-u), so it reads what the search reads.
+void fdTool(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"fdfind", "-g", "*.txt", tree()});
+    runTool(state, {"fdfind", "-u", "-g", "*.txt", root});
 }
-BENCHMARK(fdTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdTool, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdTool, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void fdToolOneThread(benchmark::State& state)
+void fdToolOneThread(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"fdfind", "-j", "1", "-g", "*.txt", tree()});
+    runTool(state, {"fdfind", "-u", "-j", "1", "-g", "*.txt", root});
 }
-BENCHMARK(fdToolOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdToolOneThread, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdToolOneThread, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least any walk of the tree costs: every folder opened by handle and
+// read with getdents64, nothing stored, nothing matched.
+std::size_t bareWalk(int fd)
+{
+    alignas(dirent64) char buffer[32768];
+    std::size_t names = 0;
+    for (;;) {
+        const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            ++names;
+            if (entry->d_type == DT_DIR) {
+                const int below = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (below >= 0)
+                    names += bareWalk(below);
+            }
+        }
+    }
+    close(fd);
+    return names;
+}
+
+void getdentsWalk(benchmark::State& state, const std::string& root)
+{
+    std::size_t names = 0;
+    for (auto _ : state)
+        names = bareWalk(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    state.counters["names"] = static_cast<double>(names);
+}
+BENCHMARK_CAPTURE(getdentsWalk, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(getdentsWalk, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// kB from a "Name:   N kB" line of /proc/self/status.
+long statusKb(const char* name)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = 0;
+    const std::size_t length = std::strlen(name);
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name, length) == 0)
+            kb = std::atol(line + length);
+    }
+    if (status)
+        std::fclose(status);
+    return kb;
+}
+
+// One search of the ten trees through the shown window in a fresh process:
+// how far it raises the process's peak resident memory above what the
+// shown window held before.
+int peakMemory()
+{
+    const std::string root = tenTrees();
+    PosixFolderReader reader;
+    SilentDialogs dialogs;
+    VodAvav window(reader, dialogs, {"/"});
+    window.show();
+    window.search().dirList.setPath(root);
+    window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+    QApplication::processEvents();
+    malloc_trim(0);
+    const long before = statusKb("VmRSS:");
+    window.controls().cmdSearch->click();
+    QApplication::processEvents();
+    const long peak = statusKb("VmHWM:");
+    std::printf("found %d, resident before %ld kB, peak %ld kB, growth %.1f MB\n",
+                window.controls().lstFoundFiles->model()->rowCount(), before, peak,
+                static_cast<double>(peak - before) / 1024.0);
+    return 0;
+}
 
 // 100,000 matches in one folder; the counters give the heap the results
 // hold per entry, and the heap the whole search state holds afterwards
@@ -247,6 +363,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return peakMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

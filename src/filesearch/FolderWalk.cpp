@@ -50,9 +50,8 @@ bool FolderWalk::addFiles()
     if (files == 0)
         return false;
     const std::string& folder = m_dirList.path();
-    const std::string prefix = folder.back() == '/' ? folder : folder + '/';
     for (int i = 0; i < files; ++i) {
-        if (!m_found.add(prefix, m_filList.name(i))) {
+        if (!m_found.add(folder, m_filList.name(i))) {
             m_dialogs.message(QStringLiteral("You've filled the list box. Abandoning search..."),
                               QStringLiteral("Quillbay"));
             return true;

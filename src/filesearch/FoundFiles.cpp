@@ -2,32 +2,56 @@
 
 #include "filesearch/ShownText.h"
 
-bool FoundFiles::add(const std::string& prefix, std::string_view name)
+#include <cstring>
+
+static_assert(TextBlocks::BlockSize == std::size_t{1} << 16, "Entry::name packs 16-bit offsets");
+
+bool FoundFiles::add(const std::string& folder, std::string_view name)
 {
-    if (m_entries.size() >= m_capacity)
+    if (m_entries.size() >= m_capacity || name.size() > LongestName)
         return false;
-    if (m_prefixes.empty() || m_prefixes.back() != prefix)
-        m_prefixes.push_back(prefix);
-    m_names.append(name);
-    m_entries.push_back({static_cast<std::uint32_t>(m_prefixes.size() - 1),
-                         static_cast<std::uint32_t>(m_names.size())});
+    if (m_folders.empty() || folder != m_lastFolder) {
+        m_lastFolder = folder;
+        const bool slash = folder.empty() || folder.back() != '/';
+        const std::size_t length = folder.size() + (slash ? 1 : 0);
+        const TextBlocks::Place place = m_folderText.reserve(length);
+        char* text = m_folderText.at(place);
+        std::memcpy(text, folder.data(), folder.size());
+        if (slash)
+            text[folder.size()] = '/';
+        m_folders.push_back({place, static_cast<std::uint32_t>(length)});
+    }
+    const TextBlocks::Place place = m_names.reserve(2 + name.size());
+    unsigned char* text = reinterpret_cast<unsigned char*>(m_names.at(place));
+    text[0] = static_cast<unsigned char>(name.size() & 0xff);
+    text[1] = static_cast<unsigned char>(name.size() >> 8);
+    std::memcpy(text + 2, name.data(), name.size());
+    m_entries.push_back(
+        {static_cast<std::uint32_t>(m_folders.size() - 1), place.block << 16 | place.offset});
     return true;
 }
 
 void FoundFiles::clear()
 {
     // Give the memory back: a reset after a huge search should not keep it.
-    std::vector<std::string>().swap(m_prefixes);
-    std::vector<Entry>().swap(m_entries);
-    std::string().swap(m_names);
+    std::deque<Folder>().swap(m_folders);
+    std::deque<Entry>().swap(m_entries);
+    m_folderText.clear();
+    m_names.clear();
+    std::string().swap(m_lastFolder);
 }
 
 std::string FoundFiles::path(std::size_t index) const
 {
     const Entry& entry = m_entries[index];
-    const std::uint32_t begin = index == 0 ? 0 : m_entries[index - 1].nameEnd;
-    std::string result = m_prefixes[entry.prefix];
-    result.append(m_names, begin, entry.nameEnd - begin);
+    const Folder& folder = m_folders[entry.folder];
+    const auto* name =
+        reinterpret_cast<const unsigned char*>(m_names.at({entry.name >> 16, entry.name & 0xffff}));
+    const std::size_t nameLength = name[0] | std::size_t{name[1]} << 8;
+    std::string result;
+    result.reserve(folder.length + nameLength);
+    result.append(m_folderText.at(folder.place), folder.length);
+    result.append(reinterpret_cast<const char*>(name + 2), nameLength);
     return result;
 }
 
@@ -38,9 +62,13 @@ QString FoundFiles::text(std::size_t index) const
 
 std::size_t FoundFiles::bytesHeld() const
 {
-    std::size_t bytes = m_entries.capacity() * sizeof(Entry) + m_names.capacity() +
-                        m_prefixes.capacity() * sizeof(std::string);
-    for (const std::string& prefix : m_prefixes)
-        bytes += prefix.capacity() > 15 ? prefix.capacity() + 1 : 0;
-    return bytes;
+    // A deque holds its elements in blocks of 512 bytes, plus a map of them.
+    const auto dequeBytes = [](std::size_t count, std::size_t size) {
+        const std::size_t perBlock = std::max<std::size_t>(1, 512 / size);
+        const std::size_t blocks = (count + perBlock - 1) / perBlock;
+        return blocks * 512 + blocks * sizeof(void*);
+    };
+    return dequeBytes(m_folders.size(), sizeof(Folder)) +
+           dequeBytes(m_entries.size(), sizeof(Entry)) + m_folderText.bytesHeld() +
+           m_names.bytesHeld() + m_lastFolder.capacity();
 }

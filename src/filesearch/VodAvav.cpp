@@ -147,6 +147,10 @@ void VodAvav::endProgram(int exitCode)
 
 void VodAvav::letEventsRun()
 {
+    const qint64 now = m_clock.nsecsElapsed();
+    if (now - m_eventsRanAt < EventsPause)
+        return;
+    m_eventsRanAt = now;
     // The count and the new rows are shown every so often, not at every folder.
     if (m_refresh.due(m_clock.elapsed())) {
         const qint64 start = m_clock.elapsed();

@@ -66,4 +66,9 @@ private:
     std::shared_ptr<const FolderListing> m_shownFolder;
     QElapsedTimer m_clock;
     RefreshPace m_refresh;
+    qint64 m_eventsRanAt = -EventsPause; // ns on m_clock
+    // Asking the event loop costs a poll and more than reading a small
+    // folder; within this time after the last time nothing a user did can
+    // be kept waiting long enough to notice.
+    static constexpr qint64 EventsPause = 1'000'000; // ns
 };

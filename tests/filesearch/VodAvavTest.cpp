@@ -278,7 +278,8 @@ TEST_F(VodAvavTest, CancelDuringTheWalkStopsItAtTheNextFolder)
     EXPECT_EQ(c().cmdExit->text(), "E&xit");
     EXPECT_EQ(c().cmdSearch->text(), "&Reset");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(reader.reads.count(tree.path("src")), 0u);
+    // No folder was entered after the cancel (one may have been read ahead).
+    EXPECT_EQ(window.search().dirList.path(), tree.root);
 }
 
 TEST_F(VodAvavTest, ClosingTheWindowEndsTheProgram)

@@ -1,6 +1,7 @@
 #include "platform/linux/PosixFolderReader.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,19 +14,13 @@ namespace {
 class PosixOpenFolder : public OpenFolder
 {
 public:
-    PosixOpenFolder(DIR* dir, dev_t device) : m_dir(dir), device(device) {}
-    ~PosixOpenFolder() override { closedir(m_dir); }
+    explicit PosixOpenFolder(int fd) : fd(fd) {}
+    ~PosixOpenFolder() override { close(fd); }
     PosixOpenFolder(const PosixOpenFolder&) = delete;
     PosixOpenFolder& operator=(const PosixOpenFolder&) = delete;
 
-    int fd() const { return dirfd(m_dir); }
-    DIR* dir() const { return m_dir; }
-
-private:
-    DIR* m_dir;
-
-public:
-    const dev_t device;
+    const int fd;
+    dev_t device = 0;
 };
 
 bool isDot(const char* name)
@@ -33,22 +28,10 @@ bool isDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Classifies an entry whose directory record gave no usable type.
-bool classify(int dirFd, const char* name, dev_t folderDevice, FolderEntry::Kind& kind)
+bool kindOfTarget(int dirFd, const char* name, FolderEntry::Kind& kind)
 {
     struct stat st;
-    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    if (S_ISREG(st.st_mode)) {
-        kind = FolderEntry::Kind::File;
-        return true;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        kind = st.st_dev == folderDevice ? FolderEntry::Kind::Folder
-                                         : FolderEntry::Kind::OtherFileSystem;
-        return true;
-    }
-    if (!S_ISLNK(st.st_mode) || fstatat(dirFd, name, &st, 0) != 0)
+    if (fstatat(dirFd, name, &st, 0) != 0)
         return false;
     if (S_ISREG(st.st_mode)) {
         kind = FolderEntry::Kind::File;
@@ -61,31 +44,57 @@ bool classify(int dirFd, const char* name, dev_t folderDevice, FolderEntry::Kind
     return false;
 }
 
-int list(const PosixOpenFolder& folder, std::vector<FolderEntry>& entries)
+// The kind of an entry from its directory record's type, with a stat only
+// where the type is not enough: a folder's device tells a mount point, a
+// link's target what it leads to, and some file systems give no type.
+bool classify(int dirFd, const char* name, unsigned char type, dev_t folderDevice,
+              FolderEntry::Kind& kind)
 {
-    DIR* dir = folder.dir();
+    if (type == DT_REG) {
+        kind = FolderEntry::Kind::File;
+        return true;
+    }
+    if (type == DT_LNK)
+        return kindOfTarget(dirFd, name, kind);
+    if (type != DT_DIR && type != DT_UNKNOWN)
+        return false;
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        kind = st.st_dev == folderDevice ? FolderEntry::Kind::Folder
+                                         : FolderEntry::Kind::OtherFileSystem;
+        return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+        kind = FolderEntry::Kind::File;
+        return true;
+    }
+    return S_ISLNK(st.st_mode) && kindOfTarget(dirFd, name, kind);
+}
+
+int list(int fd, dev_t device, std::vector<FolderEntry>& entries)
+{
+    // getdents64 straight into a buffer on the stack: no DIR and its buffer
+    // to allocate, and none of fdopendir's own fstat and fcntl.
+    alignas(dirent64) char buffer[32768];
     for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) {
-            if (errno == 0)
-                return 0;
+        const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
             const int error = errno;
             entries.clear();
             return error;
         }
-        const char* name = entry->d_name;
-        if (isDot(name))
-            continue;
-        FolderEntry::Kind kind = FolderEntry::Kind::File;
-        if (entry->d_type == DT_REG)
-            kind = FolderEntry::Kind::File;
-        else if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
-            continue;
-        // A folder needs its device, to tell a mount point; a link its target.
-        else if (!classify(folder.fd(), name, folder.device, kind))
-            continue;
-        entries.push_back({name, kind});
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            FolderEntry::Kind kind = FolderEntry::Kind::File;
+            if (!isDot(name) && classify(fd, name, entry->d_type, device, kind))
+                entries.push_back({name, kind});
+        }
     }
 }
 
@@ -96,24 +105,14 @@ int readOpened(int fd, const dev_t* requiredDevice, std::vector<FolderEntry>& en
 {
     if (fd < 0)
         return errno;
+    auto folder = std::make_unique<PosixOpenFolder>(fd); // closes fd on every return
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    if (requiredDevice && st.st_dev != *requiredDevice) {
-        close(fd);
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if (requiredDevice && st.st_dev != *requiredDevice)
         return EXDEV;
-    }
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    auto folder = std::make_unique<PosixOpenFolder>(dir, st.st_dev);
-    const int error = list(*folder, entries);
+    folder->device = st.st_dev;
+    const int error = list(fd, st.st_dev, entries);
     if (error == 0 && opened)
         *opened = std::move(folder);
     return error;
@@ -136,7 +135,6 @@ int PosixFolderReader::readSubfolder(OpenFolder& parent, const std::string& name
     entries.clear();
     const auto& folder = static_cast<const PosixOpenFolder&>(parent);
     // With O_NOFOLLOW a folder that was swapped for a link fails (ENOTDIR).
-    const int fd =
-        openat(folder.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(folder.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     return readOpened(fd, &folder.device, entries, opened);
 }
