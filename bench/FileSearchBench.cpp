@@ -163,12 +163,14 @@ void wholeSearch(benchmark::State& state)
 BENCHMARK(wholeSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same through the window, with its result list view showing the rows.
-void searchInWindow(benchmark::State& state, const std::string& start)
+void searchInWindow(benchmark::State& state, const std::string& start, int workers = -1)
 {
     PosixFolderReader reader;
     SilentDialogs dialogs;
     LinuxDesktopFiles desktop;
     VodAvav window(reader, dialogs, desktop, {"/"});
+    if (workers >= 0)
+        window.search().dirList.readAheadWorkers = workers;
     window.show();
     std::size_t found = 0;
     for (auto _ : state) {
@@ -195,6 +197,20 @@ void millionFilesInWindow(benchmark::State& state)
     searchInWindow(state, tenTrees());
 }
 BENCHMARK(millionFilesInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with a given number of read-ahead workers (0: the serial walk).
+void millionFilesInWindowWorkers(benchmark::State& state)
+{
+    searchInWindow(state, tenTrees(), static_cast<int>(state.range(0)));
+}
+BENCHMARK(millionFilesInWindowWorkers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void hundredThousandInOneFolderInWindow(benchmark::State& state)
 {
@@ -315,7 +331,8 @@ int peakMemory()
     const std::string root = tenTrees();
     PosixFolderReader reader;
     SilentDialogs dialogs;
-    VodAvav window(reader, dialogs, {"/"});
+    LinuxDesktopFiles desktop;
+    VodAvav window(reader, dialogs, desktop, {"/"});
     window.show();
     window.search().dirList.setPath(root);
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
