@@ -320,7 +320,8 @@ def main(argv):
 
 
 def write_toc(toc_path, name, sounds, args, titles, performers):
-    """A cdrdao table of contents over the raw bin, with a CD_TEXT block for names."""
+    """A cdrdao table of contents over the raw bin, with CD_TEXT blocks for names
+    (and the LANGUAGE_MAP cdrdao puts in the disc's block)."""
     lines = ["CD_DA", ""]
     named = args.title or args.performer or any(titles) or any(performers)
 
@@ -342,7 +343,8 @@ def write_toc(toc_path, name, sounds, args, titles, performers):
         lines.append(f"FILE {quoted(name)} {msf(start)} {msf(sectors)}")
         lines.append("")
         start += sectors
-    with open(toc_path, "w", encoding="utf-8") as out:
+    # cdrdao writes CD-Text as ISO 8859-1, the character set of the packs.
+    with open(toc_path, "w", encoding="latin-1") as out:
         out.write("\n".join(lines) + "\n")
     return 0
 

@@ -199,6 +199,11 @@ public:
             rest = (*line)[2].second;
         }
         copy.append(rest, text.cend());
+        // libcdio 2.1 refuses a whole .toc over a CD_TEXT block's
+        // LANGUAGE_MAP, which cdrdao writes; the map only names the
+        // language of each block, so the copy goes without it.
+        static const std::regex languageMap(R"(LANGUAGE_MAP\s*\{[^}]*\})");
+        copy = std::regex_replace(copy, languageMap, "");
 
         char name[] = "/tmp/qb-toc-XXXXXX.toc";
         const int fd = ::mkstemps(name, 4);

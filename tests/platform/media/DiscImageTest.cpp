@@ -196,15 +196,18 @@ TEST(DiscImage, BrokenImagesFailTheOpenWithTheirReason)
     }
 }
 
+// TITLE and PERFORMER of a sheet our own reader takes, of a CDTEXTFILE, of
+// a sheet libcdio reads, and a .toc's CD_TEXT block.
 TEST(DiscImage, NamesFromTheSheetAndFromItsCdTextFile)
 {
     const char* const names = "--title 'Blue Album' --performer 'The Band' --track-title One "
                               "--track-title 'Two Ü' --track-performer Solo";
-    for (const std::string extra : {"--format flac", "--format flac --cdtext-file", ""}) {
-        SCOPED_TRACE(extra);
+    for (const auto& [name, extra] : {std::pair{"album.cue", "--format flac"},
+                                      std::pair{"album.cue", "--format flac --cdtext-file"},
+                                      std::pair{"album.cue", ""}, std::pair{"album.toc", ""}}) {
+        SCOPED_TRACE(std::string(name) + " " + extra);
         MadeDiscImage image;
-        const std::string sheet =
-            image.make("album.cue", std::string(names) + " " + extra, Lengths);
+        const std::string sheet = image.make(name, std::string(names) + " " + extra, Lengths);
         ASSERT_FALSE(sheet.empty());
         const ScopedVariable cd("QUILLBAY_CD", sheet);
         const auto service = createSystemMediaService();
