@@ -1,6 +1,5 @@
 #include "filesearch/FoundFilesControl.h"
 
-#include "filesearch/FileUrls.h"
 #include "filesearch/FoundFileActions.h"
 #include "filesearch/FoundFilesModel.h"
 
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QMimeData>
 
 FoundFilesControl::FoundFilesControl(QListView* view, const FoundFilesModel& model,
                                      FoundFileActions& actions)
@@ -119,16 +117,19 @@ void FoundFilesControl::onMenuRow(void (FoundFileActions::*act)(std::size_t))
 
 void FoundFilesControl::copyFiles()
 {
-    const std::vector<std::string> paths = selectedPaths();
-    if (!paths.empty())
-        QGuiApplication::clipboard()->setMimeData(filesMimeData(paths).release());
+    copy(FilesMimeData::Carry::Files);
 }
 
 void FoundFilesControl::copyPaths()
 {
-    const std::vector<std::string> paths = selectedPaths();
+    copy(FilesMimeData::Carry::Paths);
+}
+
+void FoundFilesControl::copy(FilesMimeData::Carry carry)
+{
+    std::vector<std::string> paths = selectedPaths();
     if (!paths.empty())
-        QGuiApplication::clipboard()->setMimeData(pathsMimeData(paths).release());
+        QGuiApplication::clipboard()->setMimeData(new FilesMimeData(std::move(paths), carry));
 }
 
 std::vector<std::string> FoundFilesControl::selectedPaths() const

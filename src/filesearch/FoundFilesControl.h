@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filesearch/FilesMimeData.h"
+
 #include <QObject>
 #include <cstddef>
 #include <string>
@@ -34,6 +36,7 @@ private:
     void onMenuRow(void (FoundFileActions::*act)(std::size_t));
     void copyFiles();
     void copyPaths();
+    void copy(FilesMimeData::Carry carry);
     std::vector<std::string> selectedPaths() const;
 
     QListView* m_view;

@@ -1,9 +1,8 @@
 #include "filesearch/FoundFilesModel.h"
 
-#include "filesearch/FileUrls.h"
+#include "filesearch/FilesMimeData.h"
 #include "filesearch/FoundFiles.h"
 
-#include <QMimeData>
 #include <algorithm>
 
 void FoundFilesModel::publish()
@@ -65,5 +64,5 @@ std::vector<std::string> FoundFilesModel::paths(const QModelIndexList& indexes) 
 
 QMimeData* FoundFilesModel::mimeData(const QModelIndexList& indexes) const
 {
-    return filesMimeData(paths(indexes)).release();
+    return new FilesMimeData(paths(indexes), FilesMimeData::Carry::Files);
 }
