@@ -1,9 +1,9 @@
 #include "app/MainLayout.h"
 
 #include "calculator/ReadoutLabel.h"
+#include "ui/Controls.h"
 #include "ui/LineShape.h"
 #include "ui/Look.h"
-#include "ui/PlaceControl.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "filesearch/VodAvavLayout.h"
 
 #include "ui/AccessibleWindows.h"
+#include "ui/Controls.h"
 #include "ui/Look.h"
-#include "ui/PlaceControl.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
