@@ -30,19 +30,16 @@ using layout::place;
 QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry,
               const QFont& font, const QColor& color)
 {
-    auto* control = place<QLabel>(surface, name, geometry);
-    control->setText(text);
+    QLabel* control = layout::label(surface, name, text, geometry);
     control->setFont(font);
     look::setColors(control, color, look::Navy);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return control;
 }
 
 QPushButton* button(QWidget* surface, const char* name, const QString& caption,
                     const QRect& geometry, const QFont& font, bool enabled = true)
 {
-    auto* control = place<QPushButton>(surface, name, geometry);
-    control->setText(caption);
+    QPushButton* control = layout::button(surface, name, caption, geometry);
     control->setFont(font);
     control->setEnabled(enabled);
     control->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "filesearch/FoundFilesModel.h"
 #include "filesearch/ListAdapter.h"
 #include "filesearch/ShownText.h"
+#include "ui/Controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,6 +72,8 @@ VodAvav::~VodAvav()
 
 void VodAvav::connectControls()
 {
+    // Esc does what the Exit button does (hide, or cancel a running search).
+    layout::onEscape(this, [this] { cmdExitClick(); });
     connect(m_c.cmdSearch, &QPushButton::clicked, this, &VodAvav::cmdSearchClick);
     connect(m_c.cmdExit, &QPushButton::clicked, this, &VodAvav::cmdExitClick);
     connect(m_c.txtSearchSpec, &QLineEdit::textChanged, this,

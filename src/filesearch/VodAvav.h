@@ -36,7 +36,8 @@ public:
     const VodAvavControls& controls() const { return m_c; }
     FileSearch& search() { return m_search; }
 
-    // Esc does what the Exit button does (hide, or cancel a running search).
+    // The dialog's own ways to reject (Esc when no shortcut took it) do what
+    // the Exit button does, as the window's Escape shortcut does.
     void reject() override;
 
 protected:

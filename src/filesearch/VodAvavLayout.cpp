@@ -56,37 +56,12 @@ public:
     }
 };
 
-using layout::place;
-
-QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* control = place<QLabel>(surface, name, geometry);
-    control->setText(text);
-    look::setColors(control, look::Yellow, look::Navy);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return control;
-}
-
-QListView* listView(QWidget* surface, const char* name, const QRect& geometry,
-                    const QString& accessibleName)
-{
-    auto* view = place<QListView>(surface, name, geometry);
-    view->setAccessibleName(accessibleName);
-    view->setUniformItemSizes(true);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
-
-QPushButton* button(QWidget* surface, const char* name, const QString& caption,
-                    const QRect& geometry)
-{
-    auto* control = place<QPushButton>(surface, name, geometry);
-    control->setText(caption);
-    return control;
-}
-
 } // namespace
+
+using layout::button;
+using layout::label;
+using layout::list;
+using layout::place;
 
 VodAvavControls layoutVodAvav(QDialog* window)
 {
@@ -109,12 +84,12 @@ VodAvavControls layoutVodAvav(QDialog* window)
     c.txtSearchSpec->setAccessibleName(QStringLiteral("Search criteria"));
     c.lblCriteria->setBuddy(c.txtSearchSpec);
     c.filList =
-        listView(c.Picture1, "filList", twips::rect(120, 480, 1815, 2175), QStringLiteral("Files"));
+        list(c.Picture1, "filList", twips::rect(120, 480, 1815, 2175), QStringLiteral("Files"));
     c.drvList = place<QComboBox>(c.Picture1, "drvList", twips::rect(2040, 480, 1575, 315));
     c.drvList->setAccessibleName(QStringLiteral("Drives"));
     c.drvList->setFixedWidth(twips::toPixels(1575));
-    c.dirList = listView(c.Picture1, "dirList", twips::rect(2040, 960, 1575, 1695),
-                         QStringLiteral("Folders"));
+    c.dirList =
+        list(c.Picture1, "dirList", twips::rect(2040, 960, 1575, 1695), QStringLiteral("Folders"));
     c.dirList->setItemDelegate(new FolderRowDelegate(c.dirList));
 
     c.Picture2 = place<QWidget>(window, "Picture2", QRect(0, 0, width, twips::toPixels(2895)));
@@ -126,8 +101,8 @@ VodAvavControls layoutVodAvav(QDialog* window)
         label(c.Picture2, "lblCount", QStringLiteral("0"), twips::rect(1200, 120, 1095, 255));
     // The count keeps its shown text as its accessible name.
     c.lblCount->setAccessibleDescription(QStringLiteral("Number of files found"));
-    c.lstFoundFiles = listView(c.Picture2, "lstFoundFiles", twips::rect(120, 360, 3615, 2370),
-                               QStringLiteral("Files found"));
+    c.lstFoundFiles = list(c.Picture2, "lstFoundFiles", twips::rect(120, 360, 3615, 2370),
+                           QStringLiteral("Files found"));
     // Long paths keep their start and their file name in view.
     c.lstFoundFiles->setTextElideMode(Qt::ElideMiddle);
     c.lstFoundFiles->setItemDelegate(new ViewWideRowDelegate(c.lstFoundFiles));

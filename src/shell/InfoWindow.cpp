@@ -1,10 +1,10 @@
 #include "shell/InfoWindow.h"
 
+#include "ui/Controls.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -26,20 +26,17 @@ InfoWindow::InfoWindow(QWidget* owner, const char* name, const QString& caption,
     setWindowIcon(QIcon(iconPath));
     setFont(look::defaultFont());
     look::setBackground(this, look::Navy);
-    move(twips::point(placement.left(), placement.top()));
-    setFixedSize(twips::toPixels(placement.width()), twips::toPixels(placement.height()));
+    move(placement.topLeft());
+    setFixedSize(placement.size());
+    layout::onEscape(this, [this] { close(); });
 }
 
 QLabel* InfoWindow::addLabel(const char* name, const QString& text, const QRect& geometry,
                              Qt::Alignment alignment)
 {
-    auto* label = new QLabel(text, this);
+    QLabel* label = layout::label(this, name, text, geometry);
     label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(
-        twips::rect(geometry.left(), geometry.top(), geometry.width(), geometry.height()));
     label->setFont(look::font(QStringLiteral("MS Sans Serif"), 13.5, true));
-    look::setColors(label, look::Yellow, look::Navy);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setWordWrap(true);
     label->lower();
@@ -48,10 +45,7 @@ QLabel* InfoWindow::addLabel(const char* name, const QString& text, const QRect&
 
 QPushButton* InfoWindow::addExitButton(const QRect& geometry)
 {
-    auto* button = new QPushButton(QStringLiteral("EXIT"), this);
-    button->setObjectName(QStringLiteral("Command1"));
-    button->setGeometry(
-        twips::rect(geometry.left(), geometry.top(), geometry.width(), geometry.height()));
+    QPushButton* button = layout::button(this, "Command1", QStringLiteral("EXIT"), geometry);
     button->setDefault(true);
     button->setFocus();
     connect(button, &QPushButton::clicked, this, &QWidget::close);
@@ -61,17 +55,7 @@ QPushButton* InfoWindow::addExitButton(const QRect& geometry)
 
 void InfoWindow::growToFit(const QRect& geometry)
 {
-    const int right = twips::toPixels(geometry.left() + geometry.width() + MarginTwips);
-    const int bottom = twips::toPixels(geometry.top() + geometry.height() + MarginTwips);
+    const int right = geometry.x() + geometry.width() + twips::toPixels(MarginTwips);
+    const int bottom = geometry.y() + geometry.height() + twips::toPixels(MarginTwips);
     setFixedSize(std::max(width(), right), std::max(height(), bottom));
-}
-
-void InfoWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape, which the button passes on, closes the window as EXIT does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QWidget>
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -15,16 +14,15 @@ class InfoWindow : public QWidget
 {
     Q_OBJECT
 protected:
-    // Geometry is in twips: the window's place and size on the screen. The
-    // client area is made large enough for every control with a margin.
+    // Places come from twips::rect(): the window's place and size on the
+    // screen. The client area is made large enough for every control with a
+    // margin.
     InfoWindow(QWidget* owner, const char* name, const QString& caption, const QString& iconPath,
                const QRect& placement);
 
     QLabel* addLabel(const char* name, const QString& text, const QRect& geometry,
                      Qt::Alignment alignment);
     QPushButton* addExitButton(const QRect& geometry);
-
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void growToFit(const QRect& geometry);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "sysinfo/System.h"
+#include "sysinfo/SystemInfoLayout.h"
 #include "sysinfo/SystemInfoReport.h"
 
 #include <QWidget>
 
-class QPlainTextEdit;
-class QPushButton;
 class SystemFacts;
 
 // The system information window: lists facts about the system, gathered
@@ -19,14 +18,13 @@ class frmSystemInfo : public QWidget
 public:
     explicit frmSystemInfo(SystemFacts& facts);
 
-    QPlainTextEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
+    const SystemInfoControls& controls() const { return m_c; }
 
 private:
-    void layout();
     void load();
     void Command1Click();
 
+    SystemInfoControls m_c;
     SystemFacts& m_facts;
     System m_system;
     SystemInfoReport m_report;

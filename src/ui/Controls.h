@@ -2,8 +2,16 @@
 
 #include <QLatin1String>
 #include <QRect>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
+class QLabel;
+class QListView;
+class QPushButton;
+
+// The helpers every window's layout is made of. Places are in pixels, from
+// twips::rect(); colours and fonts are set by the layout after them.
 namespace layout {
 
 // Creates a control on a surface under its design name, at its design place.
@@ -15,5 +23,19 @@ Control* place(QWidget* surface, const char* name, const QRect& geometry)
     control->setGeometry(geometry);
     return control;
 }
+
+// A label in the designed yellow on navy, its text at the top left.
+QLabel* label(QWidget* surface, const char* name, const QString& text, const QRect& geometry);
+
+QPushButton* button(QWidget* surface, const char* name, const QString& caption,
+                    const QRect& geometry);
+
+// A read-only list of single rows, one selected at a time.
+QListView* list(QWidget* surface, const char* name, const QRect& geometry,
+                const QString& accessibleName);
+
+// Escape, the one way every window handles it: a window-wide shortcut, so
+// that it works from whichever control has the focus.
+void onEscape(QWidget* window, std::function<void()> handler);
 
 } // namespace layout

@@ -216,6 +216,10 @@ TEST_F(MenuWindows, EscapeClosesTheWindowLikeExit)
     window.controls().help->trigger();
     frmhelp* help = openWindows<frmhelp>().value(0);
     ASSERT_NE(help, nullptr);
+    // Escape is a shortcut of the window, so it reaches the window that has
+    // the keyboard, as the help window has once it is opened on a desktop.
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
     QTest::keyClick(help->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::Key_Escape);
     discardClosedWindows();
     EXPECT_TRUE(openWindows<frmhelp>().isEmpty());

@@ -26,17 +26,17 @@ TEST(frmSystemInfo, ShowsTheLoadedLinesWithoutEmptyLines)
     EXPECT_EQ(window.windowTitle(), "System Information");
     EXPECT_EQ(facts.drivesRead, 1);
 
-    const QString text = window.Text1->toPlainText();
+    const QString text = window.controls().Text1->toPlainText();
     EXPECT_EQ(text, expectedText(facts).replace("\r\n", "\n"));
     EXPECT_TRUE(text.startsWith("Operating System     = Debian GNU/Linux 12\n"
                                 "Windows version      = 6.1\n"
                                 "User name            = alice\n"));
     // One block per line, and the final empty block after the last line break.
-    const QTextDocument* document = window.Text1->document();
+    const QTextDocument* document = window.controls().Text1->document();
     EXPECT_EQ(document->blockCount(), 18);
     for (QTextBlock block = document->begin(); block != document->lastBlock(); block = block.next())
         EXPECT_FALSE(block.text().isEmpty()) << block.blockNumber();
-    EXPECT_TRUE(window.Text1->isReadOnly());
+    EXPECT_TRUE(window.controls().Text1->isReadOnly());
 }
 
 std::vector<frmSystemInfo*> informationWindows()
@@ -62,10 +62,10 @@ TEST(frmSystemInfo, MainWindowShowsOneCopyThatKeepsItsFirstText)
     frmSystemInfo* window = informationWindows().front();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->parent(), nullptr);
-    const QString firstText = window->Text1->toPlainText();
+    const QString firstText = window->controls().Text1->toPlainText();
     EXPECT_TRUE(firstText.contains("User name            = alice\n"));
 
-    window->Command1->click();
+    window->controls().Command1->click();
     EXPECT_FALSE(window->isVisible());
 
     facts.user = QStringLiteral("bob");
@@ -74,7 +74,7 @@ TEST(frmSystemInfo, MainWindowShowsOneCopyThatKeepsItsFirstText)
     ASSERT_EQ(informationWindows().size(), 1u);
     EXPECT_EQ(informationWindows().front(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Text1->toPlainText(), firstText);
+    EXPECT_EQ(window->controls().Text1->toPlainText(), firstText);
 }
 
 } // namespace
