@@ -16,11 +16,12 @@ frmmain::frmmain(Platform& platform)
     : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
       m_tray(platform.tray),
       m_windowCommands(*this, platform.tray, platform.screenSaver, platform.dialogs),
-      m_programEnd(m_tray, platform.processExit), m_mci(platform.media, platform.dialogs),
-      m_calculator(platform.dialogs),
+      m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
+      m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
       m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
                               m_c.CancelEntry, m_c.Cancel}),
-      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system()),
+      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system(),
+                {platform.mediaRemote, platform.sleepInhibitor, platform.clock}),
       m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())
 {
     connectMenu();
@@ -28,7 +29,11 @@ frmmain::frmmain(Platform& platform)
 
 bool frmmain::load()
 {
-    return runStartup(*this, m_mci);
+    if (!runStartup(*this, m_mci))
+        return false;
+    // Only a program that has its CD device shows up in the desktop's media controls.
+    m_platform.mediaRemote.publish(m_cdPanel.mediaControls(), *this);
+    return true;
 }
 
 void frmmain::connectMenu()
@@ -168,6 +173,16 @@ void frmmain::seekClick()
         m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());
+}
+
+void frmmain::raiseMainWindow()
+{
+    m_windowCommands.trayActivity();
+}
+
+void frmmain::quitProgram()
+{
+    endProgram(0);
 }
 
 // The information window is made, and gathers its facts, the first time it

@@ -9,6 +9,7 @@
 #include "cdplayer/MciChannel.h"
 #include "clock/MainClock.h"
 #include "filesearch/VodAvav.h"
+#include "platform/MediaPlayerRemote.h"
 #include "platform/Platform.h"
 #include "shell/ProgramEnd.h"
 #include "shell/SingleWindow.h"
@@ -24,7 +25,10 @@
 // The main window: the clock and alarm, the note boxes, the calculator and
 // the CD player on one fixed surface, and the menu bar that opens the other
 // windows. Its load handling is the program's start-up.
-class frmmain : public QMainWindow, private StartupSteps, private WindowCommandsView
+class frmmain : public QMainWindow,
+                private StartupSteps,
+                private WindowCommandsView,
+                private MediaPlayerApplication
 {
     Q_OBJECT
 public:
@@ -60,6 +64,10 @@ private:
     void hideWindow() override;
     void minimizeWindow() override;
     void showWindow() override;
+
+    // The desktop's media controls
+    void raiseMainWindow() override;
+    void quitProgram() override;
 
     void connectMenu();
     void resizeHandling(Qt::WindowStates before, Qt::WindowStates now);

@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/frmmain.h"
 #include "platform/linux/DesktopScreenSaver.h"
+#include "platform/linux/DesktopSleepInhibitor.h"
 #include "platform/linux/ImmediateProcessExit.h"
 #include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/LinuxSystemFacts.h"
 #include "platform/linux/LockFileInstanceLock.h"
+#include "platform/linux/MprisRemote.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtTrayIcon.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<MediaService> media =
         createSystemMediaService(QFile::encodeName(commandLine.disc).toStdString());
     PosixFolderReader folderReader;
+    MprisRemote mediaRemote;
+    DesktopSleepInhibitor sleepInhibitor;
     Platform platform{.dialogs = dialogs,
                       .media = *media,
                       .tray = tray,
@@ -83,7 +87,9 @@ int main(int argc, char** argv)
                       .systemFacts = systemFacts,
                       .beeper = beeper,
                       .folderReader = folderReader,
-                      .desktopFiles = desktopFiles};
+                      .desktopFiles = desktopFiles,
+                      .mediaRemote = mediaRemote,
+                      .sleepInhibitor = sleepInhibitor};
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);

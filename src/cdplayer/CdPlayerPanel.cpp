@@ -1,19 +1,23 @@
 #include "cdplayer/CdPlayerPanel.h"
 
 #include "app/MainLayout.h"
+#include "cdplayer/CdState.h"
+#include "platform/SleepInhibitor.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 CdPlayerPanel::CdPlayerPanel(const MainControls& controls, MciChannel& channel, CdState& state,
-                             Dialogs& dialogs, QLocale locale)
-    : m_c(controls), m_status(channel, state, *this),
-      m_transport(channel, state, m_status, dialogs, std::move(locale))
+                             Dialogs& dialogs, QLocale locale, Desktop desktop)
+    : m_c(controls), m_cd(state), m_sleep(desktop.sleep), m_status(channel, state, *this),
+      m_transport(channel, state, m_status, dialogs, std::move(locale)),
+      m_mediaControls(state, *this, desktop.remote, desktop.clock)
 {
     QObject::connect(m_c.Timer2, &QTimer::timeout, m_c.Timer2,
-                     [this] { m_guard.run([this] { m_status.UpdateCdStatus(); }); });
+                     [this] { runHandler([this] { m_status.UpdateCdStatus(); }); });
     onClick(m_c.play, &CdTransport::playClick);
     onClick(m_c.pause, &CdTransport::pauseClick);
     onClick(m_c.stopbtn, &CdTransport::stopbtnClick);
@@ -28,8 +32,38 @@ CdPlayerPanel::CdPlayerPanel(const MainControls& controls, MciChannel& channel, 
 void CdPlayerPanel::onClick(QPushButton* button, void (CdTransport::*handler)())
 {
     QObject::connect(button, &QPushButton::clicked, button, [this, handler] {
-        m_guard.run([this, handler] { (m_transport.*handler)(); });
+        runHandler([this, handler] { (m_transport.*handler)(); });
     });
+}
+
+void CdPlayerPanel::runHandler(const std::function<void()>& handler)
+{
+    if (!m_guard.run(handler))
+        return;
+    m_mediaControls.statusUpdated();
+    m_sleep.setInhibited(m_cd.intPlaying);
+}
+
+bool CdPlayerPanel::isEnabled(CdButton which) const
+{
+    return button(which)->isEnabled();
+}
+
+void CdPlayerPanel::press(CdButton which)
+{
+    // A mouse cannot reach a button behind an open box either.
+    if (QApplication::activeModalWidget())
+        return;
+    // click() does nothing on a disabled button and runs the same handler a mouse click does.
+    button(which)->click();
+}
+
+void CdPlayerPanel::moveBy(std::int64_t seconds)
+{
+    QPushButton* mirrored = seconds < 0 ? m_c.rew : m_c.ff;
+    if (QApplication::activeModalWidget() || !mirrored->isEnabled())
+        return;
+    runHandler([this, seconds] { m_transport.moveBy(seconds); });
 }
 
 QPushButton* CdPlayerPanel::button(CdButton which) const

@@ -1,26 +1,43 @@
 #pragma once
 
+#include "cdplayer/CdButtons.h"
+#include "cdplayer/CdMediaControls.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
 #include "cdplayer/CdView.h"
 #include "platform/ReentryGuard.h"
 
 #include <QLocale>
+#include <functional>
 
+class Clock;
 class Dialogs;
 class MciChannel;
+class MediaPlayerRemote;
 class QPushButton;
+class SleepInhibitor;
 struct CdState;
 struct MainControls;
 
 // The main window's CD player pane: forwards the CD buttons and the Timer2
 // tick to the status update and the transport, one handler at a time, and
-// shows their results in the pane's controls.
-class CdPlayerPanel : public CdView
+// shows their results in the pane's controls. The desktop's media controls
+// press the same buttons; after every handler they are told what changed,
+// and the desktop is kept awake while the disc plays.
+class CdPlayerPanel : public CdView, private CdButtons
 {
 public:
+    struct Desktop
+    {
+        MediaPlayerRemote& remote;
+        SleepInhibitor& sleep;
+        const Clock& clock;
+    };
+
     CdPlayerPanel(const MainControls& controls, MciChannel& channel, CdState& state,
-                  Dialogs& dialogs, QLocale locale);
+                  Dialogs& dialogs, QLocale locale, Desktop desktop);
+
+    MediaPlayerCommands& mediaControls() { return m_mediaControls; }
 
     void setButtonEnabled(CdButton button, bool enabled) override;
     void setTimeWindow(const QString& text) override;
@@ -30,11 +47,20 @@ public:
     void setTotalplayTip(const QString& text) override;
 
 private:
+    bool isEnabled(CdButton button) const override;
+    void press(CdButton button) override;
+    void moveBy(std::int64_t seconds) override;
+
     void onClick(QPushButton* button, void (CdTransport::*handler)());
+    // Runs a handler through the gate, then passes on what it changed.
+    void runHandler(const std::function<void()>& handler);
     QPushButton* button(CdButton which) const;
 
     const MainControls& m_c;
+    CdState& m_cd;
+    SleepInhibitor& m_sleep;
     CdStatus m_status;
     CdTransport m_transport;
+    CdMediaControls m_mediaControls;
     ReentryGuard m_guard;
 };

@@ -11,6 +11,7 @@ struct CdState
     bool intDiscLoaded = false;
     bool intPlaying = false;
     bool intDoorOpen = false;
+    bool devicePaused = false; // the device's mode reply at the last update was "paused"
     std::int32_t lngFfSeconds = 0;
     std::int16_t intTrack = 0;
     std::int16_t intMinute = 0;

@@ -64,7 +64,7 @@ bool CdStatus::readDisc()
 
     m_mci.QueryMciStatus("status cd length wait");
     m_view.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
-                           QStringLiteral("  Total time: ") + replyText(m_mci.reply()));
+                        QStringLiteral("  Total time: ") + replyText(m_mci.reply()));
 
     m_cd.strTrackLength.clear();
     for (int n = 1; n <= m_cd.intTrackCount; ++n) {
@@ -115,10 +115,11 @@ void CdStatus::showPosition()
                                     m_cd.strTrackPerformer.value(m_cd.intTrack - 1));
     m_view.setTimeWindowTip(names.isEmpty() ? timeText : timeText + QLatin1Char('\n') + names);
     m_view.setTracktime(QStringLiteral("Track time: ") +
-                           m_cd.strTrackLength.value(m_cd.intTrack - 1));
+                        m_cd.strTrackLength.value(m_cd.intTrack - 1));
 
     m_mci.QueryMciStatus("status cd mode");
     m_cd.intPlaying = m_mci.reply().substr(0, 7) == "playing";
+    m_cd.devicePaused = m_mci.reply().substr(0, 6) == "paused";
 }
 
 void CdStatus::discGone()
@@ -126,6 +127,7 @@ void CdStatus::discGone()
     setTransportEnabled(false);
     m_cd.intDiscLoaded = false;
     m_cd.intPlaying = false;
+    m_cd.devicePaused = false;
     m_view.setTotalplay(QString());
     m_view.setTracktime(QString());
     m_view.setTimeWindow(QString());

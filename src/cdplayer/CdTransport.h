@@ -28,12 +28,14 @@ public:
     void ffClick();
     void ejectClick();
     void Command4Click();
+    // Moves the position by the given seconds (negative: back) across the
+    // disc, as rewind and fast forward do by the fast-forward speed.
+    void moveBy(std::int64_t seconds);
 
 private:
     void send(const std::string& command);
     // Plays from the start of the track when the disc plays, else moves there stopped.
     void goToTrack(int track);
-    void moveBy(std::int64_t seconds);
 
     MciChannel& m_mci;
     CdState& m_cd;

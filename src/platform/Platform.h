@@ -6,10 +6,12 @@ class DesktopFiles;
 class Dialogs;
 class FolderReader;
 class InstanceLock;
+class MediaPlayerRemote;
 class MediaService;
 class ProcessExit;
 class ScreenOverlay;
 class ScreenSaver;
+class SleepInhibitor;
 class SystemFacts;
 class TrayIcon;
 
@@ -30,4 +32,6 @@ struct Platform
     Beeper& beeper;
     FolderReader& folderReader;
     DesktopFiles& desktopFiles;
+    MediaPlayerRemote& mediaRemote;
+    SleepInhibitor& sleepInhibitor;
 };

@@ -29,9 +29,10 @@ public:
 
     void shrinkClick();
     void saverClick();
+    // Activity over the tray icon; the desktop's media controls' Raise too.
+    void trayActivity();
 
 private:
-    void trayActivity();
     void trayHostLost();
 
     WindowCommandsView& m_view;

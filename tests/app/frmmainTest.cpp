@@ -179,6 +179,7 @@ TEST_F(MainWindow, NoCdDeviceMeansOneBoxThenTheEndWithoutTrayIconOrWindow)
     EXPECT_EQ(fakes.tray.calls.back(), QStringLiteral("remove"));
     EXPECT_EQ(fakes.processExit.exitCode, ExitNoCdDevice);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(fakes.mediaRemote.player);
 }
 
 TEST_F(MainWindow, SecondInstanceEndsSilentlyAndRemovesItsIcon)
@@ -240,6 +241,24 @@ TEST_F(MainWindow, MinimizedTitleShowsTheTimeAndRestoringPutsTheNameBack)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillbay"));
 }
 
+// The desktop's media controls: Raise is a touch of the tray icon, Quit the
+// program's one way to end.
+TEST_F(MainWindow, TheMediaControlsRaiseAndQuitAsTheTrayAndTheEndDo)
+{
+    ASSERT_TRUE(window.load());
+    ASSERT_TRUE(fakes.mediaRemote.player);
+    ASSERT_TRUE(fakes.mediaRemote.application);
+    window.show();
+    window.controls().shrink->trigger();
+    fakes.mediaRemote.application->raiseMainWindow();
+    EXPECT_TRUE(window.isVisible());
+
+    fakes.mediaRemote.application->quitProgram();
+    EXPECT_EQ(fakes.tray.calls.back(), QStringLiteral("remove"));
+    EXPECT_EQ(fakes.sleepInhibitor.calls.back(), "release now");
+    EXPECT_EQ(fakes.processExit.exitCode, 0);
+}
+
 TEST_F(MainWindow, ClosingEndsTheProgramWithoutStoppingTheDisc)
 {
     ASSERT_TRUE(window.load());
@@ -247,6 +266,7 @@ TEST_F(MainWindow, ClosingEndsTheProgramWithoutStoppingTheDisc)
     const std::size_t sent = fakes.media.commands.size();
     window.close();
     EXPECT_EQ(fakes.tray.calls.back(), QStringLiteral("remove"));
+    EXPECT_EQ(fakes.sleepInhibitor.calls.back(), "release now");
     EXPECT_EQ(fakes.processExit.exitCode, 0);
     EXPECT_EQ(fakes.media.commands.size(), sent);
 }

@@ -1,5 +1,6 @@
 #include "cdplayer/CdPlayerPanel.h"
 
+#include "CdPane.h"
 #include "FakeDialogs.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
@@ -21,28 +22,7 @@
 
 namespace {
 
-// The main window's controls with the CD pane wired to a drive the test controls.
-struct Pane
-{
-    Pane() : controls(layoutMain(&window, QIcon()))
-    {
-        cd.lngFfSeconds = 5;
-        controls.Timer2->setInterval(10);
-    }
-
-    long asked(const std::string& command) const
-    {
-        return std::count(drive.commands.begin(), drive.commands.end(), command);
-    }
-
-    QMainWindow window;
-    MainControls controls;
-    TestCdService drive{{200, 185, 240}};
-    FakeDialogs dialogs;
-    MciChannel mci{drive, dialogs};
-    CdState cd;
-    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c()};
-};
+using Pane = CdPane;
 
 TEST(CdPlayerPanel, TheTimerReadsTheDiscIntoThePane)
 {

@@ -4,8 +4,10 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "FakeMediaPlayerRemote.h"
 #include "FakeMediaService.h"
 #include "FakeScreenOverlay.h"
+#include "FakeSleepInhibitor.h"
 #include "FakeSystemFacts.h"
 #include "platform/Clock.h"
 #include "platform/InstanceLock.h"
@@ -91,6 +93,8 @@ struct FakePlatform
     FakeBeeper beeper;
     FakeDesktopFiles desktopFiles;
     FakeFolderReader folderReader;
+    FakeMediaPlayerRemote mediaRemote;
+    FakeSleepInhibitor sleepInhibitor;
 
     // Desktop tests that draw on a real display pass the real overlay.
     Platform platform(ScreenOverlay* drawOn = nullptr)
@@ -107,6 +111,8 @@ struct FakePlatform
                         .systemFacts = systemFacts,
                         .beeper = beeper,
                         .folderReader = folderReader,
-                        .desktopFiles = desktopFiles};
+                        .desktopFiles = desktopFiles,
+                        .mediaRemote = mediaRemote,
+                        .sleepInhibitor = sleepInhibitor};
     }
 };

@@ -32,4 +32,7 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Sample frames of the current stream that the sound system has played.
     virtual std::uint64_t playedFrames() = 0;
+    // What the desktop's volume mixer shows for the stream, now and for the
+    // streams that follow. Outputs that show no name ignore it.
+    virtual void setMediaName(const std::string& /*name*/) {}
 };

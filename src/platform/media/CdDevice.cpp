@@ -1,9 +1,10 @@
 #include "platform/media/CdDevice.h"
 
+#include "platform/media/AudioOutput.h"
 #include "platform/media/MciTime.h"
 
 CdDevice::CdDevice(std::unique_ptr<CdDrive> drive, AudioOutput& output)
-    : m_drive(std::move(drive)), m_playback(*m_drive, output)
+    : m_drive(std::move(drive)), m_output(output), m_playback(*m_drive, output)
 {
 }
 
@@ -25,6 +26,7 @@ void CdDevice::refresh()
     if (!m_drive->mediaPresent()) {
         endPlayback();
         m_toc.reset();
+        m_namedTrack = 0;
         m_position = 0;
         m_unreadable = false;
         return;
@@ -39,6 +41,20 @@ void CdDevice::refresh()
     }
     if (m_playing && !m_playback.status().active)
         endPlayback();
+    if (m_playing)
+        nameStream(mcitime::trackAt(*m_toc, m_playback.status().position));
+}
+
+void CdDevice::nameStream(int track)
+{
+    if (track == m_namedTrack || !m_toc || track < 1)
+        return;
+    m_namedTrack = track;
+    std::string name = "Quillbay \u2014 track " + std::to_string(track);
+    const std::string& title = m_toc->tracks[track - 1].text.title;
+    if (!title.empty())
+        name += ": " + title;
+    m_output.setMediaName(name);
 }
 
 MciError CdDevice::noDiscError() const
@@ -121,6 +137,7 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
 
     endPlayback();
     m_position = start;
+    nameStream(track);
     if (!m_playback.start(start, end, detail))
         return MciError::NoAudioOutput;
     m_playing = true;
@@ -176,6 +193,7 @@ MciError CdDevice::setDoor(bool open)
     if (!m_drive->setDoor(open))
         return MciError::DoorNotSupported;
     m_toc.reset();
+    m_namedTrack = 0;
     m_unreadable = false;
     m_position = 0;
     return MciError::None;

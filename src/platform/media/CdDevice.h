@@ -52,11 +52,15 @@ public:
 private:
     void refresh();
     void endPlayback();
+    // Names the sound stream after the track being heard.
+    void nameStream(int track);
 
     std::unique_ptr<CdDrive> m_drive;
+    AudioOutput& m_output;
     CdPlayback m_playback;
     std::optional<CdToc> m_toc;
     int m_position = 0;
     bool m_unreadable = false; // a disc is in but its table of contents cannot be read
     bool m_playing = false;    // the playback holds a range, playing, paused or just finished
+    int m_namedTrack = 0;      // the track the sound stream is named after
 };

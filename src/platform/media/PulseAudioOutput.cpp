@@ -25,6 +25,26 @@ bool streamGood(pa_stream* stream)
     return stream && PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
 }
 
+// A property list freed at the end of the scope.
+class Properties
+{
+public:
+    Properties() : m_list(pa_proplist_new()) {}
+    ~Properties() { pa_proplist_free(m_list); }
+    Properties(const Properties&) = delete;
+    Properties& operator=(const Properties&) = delete;
+
+    Properties& set(const char* key, const std::string& value)
+    {
+        pa_proplist_sets(m_list, key, value.c_str());
+        return *this;
+    }
+    pa_proplist* get() const { return m_list; }
+
+private:
+    pa_proplist* m_list;
+};
+
 } // namespace
 
 PulseAudioOutput::PulseAudioOutput() = default;
@@ -78,7 +98,12 @@ bool PulseAudioOutput::connect(std::string& error)
         return false;
     }
     LoopLock lock(m_loop);
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Quillbay");
+    Properties application;
+    application.set(PA_PROP_APPLICATION_NAME, ApplicationName)
+        .set(PA_PROP_APPLICATION_ID, ApplicationId)
+        .set(PA_PROP_APPLICATION_ICON_NAME, IconName);
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), ApplicationName,
+                                             application.get());
     if (!m_context) {
         error = "the sound system's client library could not start";
         return false;
@@ -143,7 +168,10 @@ bool PulseAudioOutput::start(std::string& error)
     m_paused = false;
     m_playedBytes = 0;
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, SampleRate, 2};
-    m_stream = pa_stream_new(m_context, "CD audio", &sampleFormat, nullptr);
+    Properties media;
+    media.set(PA_PROP_MEDIA_ROLE, "music").set(PA_PROP_MEDIA_NAME, m_mediaName);
+    m_stream = pa_stream_new_with_proplist(m_context, m_mediaName.c_str(), &sampleFormat, nullptr,
+                                           media.get());
     if (!m_stream) {
         error = pa_strerror(pa_context_errno(m_context));
         return false;
@@ -294,4 +322,18 @@ std::uint64_t PulseAudioOutput::playedFrames()
     if (bytes > 0 && static_cast<std::uint64_t>(bytes) > m_playedBytes)
         m_playedBytes = static_cast<std::uint64_t>(bytes);
     return m_playedBytes / FrameBytes;
+}
+
+void PulseAudioOutput::setMediaName(const std::string& name)
+{
+    if (!m_loop) {
+        m_mediaName = name;
+        return;
+    }
+    LoopLock lock(m_loop);
+    m_mediaName = name;
+    if (!streamGood(m_stream))
+        return;
+    if (pa_operation* operation = pa_stream_set_name(m_stream, name.c_str(), nullptr, nullptr))
+        pa_operation_unref(operation);
 }

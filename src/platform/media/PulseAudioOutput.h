@@ -2,6 +2,8 @@
 
 #include "platform/media/AudioOutput.h"
 
+#include <string>
+
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -10,7 +12,9 @@ struct pa_threaded_mainloop;
 // threaded main loop (PipeWire serves the same protocol). The connection is
 // made when the first stream starts and kept; each start makes a new stream.
 // The played count comes from the server's timing reports on the stream:
-// what the sink has taken, less what is still queued in it.
+// what the sink has taken, less what is still queued in it. The connection
+// and the streams carry the program's name, id and icon and the music role,
+// so that volume mixers show them as the CD player's.
 class PulseAudioOutput : public AudioOutput
 {
 public:
@@ -33,6 +37,11 @@ public:
     void wake() override;
     void setPaused(bool paused) override;
     std::uint64_t playedFrames() override;
+    void setMediaName(const std::string& name) override;
+
+    static constexpr const char* ApplicationName = "Quillbay";
+    static constexpr const char* ApplicationId = "io.github.quillbay.Quillbay";
+    static constexpr const char* IconName = "quillbay";
 
 private:
     bool connect(std::string& error);
@@ -51,4 +60,5 @@ private:
     bool m_drained = false;
     bool m_paused = false;
     std::uint64_t m_playedBytes = 0; // never goes back within a stream
+    std::string m_mediaName = "CD audio";
 };

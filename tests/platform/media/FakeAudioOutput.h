@@ -129,8 +129,21 @@ public:
         return m_running ? m_played / FrameBytes : 0;
     }
 
+    void setMediaName(const std::string& name) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_mediaNames.push_back(name);
+    }
+    // Every name the stream was given, in order.
+    std::vector<std::string> mediaNames()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_mediaNames;
+    }
+
 private:
     std::mutex m_mutex;
+    std::vector<std::string> m_mediaNames;
     std::condition_variable m_changed;
     const std::size_t m_capacity;
     bool m_available = true;

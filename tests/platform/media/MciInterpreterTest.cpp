@@ -244,6 +244,24 @@ TEST(MciInterpreter, ALongNameIsCutAtACharacterAndFitsTheLongestNameArea)
     EXPECT_EQ(shortArea[0], '#');
 }
 
+TEST(MciInterpreter, TheSoundStreamIsNamedAfterTheTrackBeingHeard)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    rig.drive->name({"Album", "Band"}, {{"Intro", ""}, {"", ""}, {"Finale", ""}});
+    rig.ask("play cd from 1");
+    rig.ask("status cd position");
+    EXPECT_EQ(rig.audio->mediaNames(), std::vector<std::string>{"Quillbay \u2014 track 1: Intro"});
+    // Track 1 lasts 150 sectors; once it has been heard, the next status
+    // question finds track 2 playing.
+    rig.audio->advance(160 * FramesPerSector);
+    ASSERT_EQ(rig.ask("status cd current track"), "2");
+    EXPECT_EQ(rig.audio->mediaNames().back(), "Quillbay \u2014 track 2");
+    rig.ask("play cd from 3");
+    EXPECT_EQ(rig.audio->mediaNames().back(), "Quillbay \u2014 track 3: Finale");
+    EXPECT_EQ(rig.audio->mediaNames().size(), 3u);
+}
+
 TEST(MciInterpreter, CommandEndsAtItsFirstNul)
 {
     MciRig rig(threeTracks);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/MediaPlayerRemote.h"
+
+#include <QDateTime>
+
+class CdButtons;
+class Clock;
+class MediaPlayerRemote;
+struct CdState;
+
+// The CD player as the desktop's media controls see and drive it: each
+// command presses the button that does the same, and after each status
+// update the remote is told what changed. A position that moves on with
+// playback is not a change; one that jumps is.
+class CdMediaControls : public MediaPlayerCommands
+{
+public:
+    CdMediaControls(const CdState& state, CdButtons& buttons, MediaPlayerRemote& remote,
+                    const Clock& clock);
+
+    void play() override;
+    void pause() override;
+    void playPause() override;
+    void stop() override;
+    void next() override;
+    void previous() override;
+    void seek(qint64 offsetMicroseconds) override;
+    void setPosition(const QString& trackId, qint64 positionMicroseconds) override;
+    MediaPlayerStatus status() const override { return m_shown; }
+
+    // To be called after each status update and each handler of the player.
+    void statusUpdated();
+
+    static QString trackId(int track);
+
+private:
+    MediaPlayerStatus currentStatus() const;
+    void moveBy(qint64 microseconds);
+
+    const CdState& m_cd;
+    CdButtons& m_buttons;
+    MediaPlayerRemote& m_remote;
+    const Clock& m_clock;
+    MediaPlayerStatus m_shown;
+    QDateTime m_shownAt;
+    bool m_moveAsked = false; // a seek came from the desktop since the last update
+};

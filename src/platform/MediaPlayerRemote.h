@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What the desktop's media controls (panel widgets, media keys, playerctl)
+// are shown of the player, as of its last status update.
+struct MediaPlayerStatus
+{
+    enum class Playback
+    {
+        Stopped,
+        Playing,
+        Paused
+    };
+
+    Playback playback = Playback::Stopped;
+    int track = 0;   // 0: no track
+    QString trackId; // an object path naming the track
+    qint64 lengthMicroseconds = 0;
+    qint64 positionMicroseconds = 0;
+    // Names; empty where unknown.
+    QString title;
+    QString artist;
+    QString album;
+    QString albumArtist;
+    bool canPlay = false;
+    bool canPause = false;
+    bool canGoNext = false;
+    bool canGoPrevious = false;
+    bool canSeek = false;
+
+    bool operator==(const MediaPlayerStatus&) const = default;
+};
+
+// What the desktop's media controls ask the player to do. Each call does
+// what the matching button does, and nothing where the button could not
+// be pressed.
+class MediaPlayerCommands
+{
+public:
+    virtual ~MediaPlayerCommands() = default;
+
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void playPause() = 0;
+    virtual void stop() = 0;
+    virtual void next() = 0;
+    virtual void previous() = 0;
+    // Moves the position by the offset (negative: back).
+    virtual void seek(qint64 offsetMicroseconds) = 0;
+    // Moves to the position within the named track, if it is the current one.
+    virtual void setPosition(const QString& trackId, qint64 positionMicroseconds) = 0;
+    virtual MediaPlayerStatus status() const = 0;
+};
+
+// What the desktop's media controls ask of the program as a whole.
+class MediaPlayerApplication
+{
+public:
+    virtual ~MediaPlayerApplication() = default;
+
+    // Brings the main window up, as activity over the tray icon does.
+    virtual void raiseMainWindow() = 0;
+    // Ends the program.
+    virtual void quitProgram() = 0;
+};
+
+// The player as the desktop's media controls see it (MPRIS on the session
+// bus): published once, then told what changed at each status update.
+class MediaPlayerRemote
+{
+public:
+    enum Change
+    {
+        PlaybackChanged = 1,
+        MetadataChanged = 2,
+        CapabilitiesChanged = 4
+    };
+
+    virtual ~MediaPlayerRemote() = default;
+
+    // Makes the player reachable; both must outlive the remote.
+    virtual void publish(MediaPlayerCommands& player, MediaPlayerApplication& application) = 0;
+    // Some of the status changed (a combination of Change values).
+    virtual void changed(int changes) = 0;
+    // The position jumped instead of moving on with playback.
+    virtual void seeked(qint64 positionMicroseconds) = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/SleepInhibitor.h"
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QString>
+
+class QDBusPendingCallWatcher;
+
+// Holds off the screen saver and sleep through whichever desktop service
+// answers first: the session bus's org.freedesktop.ScreenSaver, then the
+// desktop portal's Inhibit, then logind on the system bus. The asks are
+// asynchronous, so a slow or missing service never holds up the window;
+// a release asked for while an ask is under way follows its answer.
+class DesktopSleepInhibitor : public SleepInhibitor
+{
+public:
+    DesktopSleepInhibitor(QDBusConnection session = QDBusConnection::sessionBus(),
+                          QDBusConnection system = QDBusConnection::systemBus());
+    ~DesktopSleepInhibitor() override;
+
+    void setInhibited(bool inhibited) override;
+    void releaseNow() override;
+
+private:
+    enum class Held
+    {
+        Nothing,
+        ScreenSaver,
+        Portal,
+        Login
+    };
+    enum class Step
+    {
+        ScreenSaver,
+        Portal,
+        Login
+    };
+
+    void apply();
+    void ask(Step step);
+    void answered(Step step, QDBusPendingCallWatcher* watcher);
+    void release(bool wait);
+
+    QObject m_answers; // receives the answers; gone with this object, so none comes late
+    QDBusConnection m_session;
+    QDBusConnection m_system;
+    bool m_wanted = false;
+    bool m_asking = false;
+    Held m_held = Held::Nothing;
+    uint m_cookie = 0;                // from the screen saver
+    QString m_request;                // the portal's request object
+    QDBusUnixFileDescriptor m_lockFd; // from logind: held while open
+};

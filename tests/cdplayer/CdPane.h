@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FakeDialogs.h"
+#include "FakePlatform.h"
+#include "QStringPrinter.h"
+#include "TestCdService.h"
+#include "app/MainLayout.h"
+#include "cdplayer/CdPlayerPanel.h"
+#include "cdplayer/CdState.h"
+#include "cdplayer/MciChannel.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+// The main window's controls with the CD pane wired to a drive, a clock and
+// desktop services the test controls.
+struct CdPane
+{
+    explicit CdPane(std::vector<int> trackSeconds = {200, 185, 240})
+        : controls(layoutMain(&window, QIcon())), drive(std::move(trackSeconds))
+    {
+        cd.lngFfSeconds = 5;
+        controls.Timer2->setInterval(10);
+    }
+
+    long asked(const std::string& command) const
+    {
+        return std::count(drive.commands.begin(), drive.commands.end(), command);
+    }
+
+    // Lets the timer read the disc, then leaves the ticks to the test.
+    void readDisc()
+    {
+        controls.Timer2->start();
+        QTRY_VERIFY(controls.play->isEnabled());
+        controls.Timer2->stop();
+    }
+
+    // One Timer2 tick, as the timer delivers it.
+    void tick() { QMetaObject::invokeMethod(controls.Timer2, "timeout", Qt::DirectConnection); }
+
+    QMainWindow window;
+    MainControls controls;
+    TestCdService drive;
+    FakeDialogs dialogs;
+    MciChannel mci{drive, dialogs};
+    CdState cd;
+    FakeMediaPlayerRemote remote;
+    FakeSleepInhibitor sleep;
+    FakeClock clock;
+    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c(), {remote, sleep, clock}};
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/MediaPlayerRemote.h"
+
+#include <vector>
+
+// Records what the player publishes and tells the desktop's media controls.
+class FakeMediaPlayerRemote : public MediaPlayerRemote
+{
+public:
+    MediaPlayerCommands* player = nullptr;
+    MediaPlayerApplication* application = nullptr;
+    std::vector<int> changes;
+    std::vector<qint64> seeks;
+
+    void publish(MediaPlayerCommands& published, MediaPlayerApplication& app) override
+    {
+        player = &published;
+        application = &app;
+    }
+    void changed(int which) override { changes.push_back(which); }
+    void seeked(qint64 positionMicroseconds) override { seeks.push_back(positionMicroseconds); }
+};
