@@ -1,5 +1,6 @@
 """A stand-in for the desktop's screen saver service on a private session
-bus: it records every SetActive call, one line each, in the file it is given."""
+bus: it records every SetActive, Inhibit and UnInhibit call, one line each,
+in the file it is given."""
 
 import sys
 
@@ -15,12 +16,28 @@ class ScreenSaver(dbus.service.Object):
     def __init__(self, bus, log_path):
         super().__init__(bus, "/org/freedesktop/ScreenSaver")
         self.log_path = log_path
+        self.next_cookie = 1
+
+    def record(self, line):
+        with open(self.log_path, "a") as log:
+            log.write(line + "\n")
 
     @dbus.service.method(NAME, in_signature="b", out_signature="b")
     def SetActive(self, active):
         with open(self.log_path, "a") as log:
             log.write("SetActive %s\n" % ("true" if active else "false"))
         return True
+
+    @dbus.service.method(NAME, in_signature="ss", out_signature="u")
+    def Inhibit(self, application, reason):
+        cookie = self.next_cookie
+        self.next_cookie += 1
+        self.record("Inhibit %d %s: %s" % (cookie, application, reason))
+        return cookie
+
+    @dbus.service.method(NAME, in_signature="u", out_signature="")
+    def UnInhibit(self, cookie):
+        self.record("UnInhibit %d" % cookie)
 
 
 def main():
