@@ -23,6 +23,7 @@ CdMediaControls::CdMediaControls(const CdState& state, CdButtons& buttons,
                                  MediaPlayerRemote& remote, const Clock& clock)
     : m_cd(state), m_buttons(buttons), m_remote(remote), m_clock(clock)
 {
+    m_shown.trackId = trackId(0);
 }
 
 QString CdMediaControls::trackId(int track)

@@ -209,6 +209,9 @@ TEST(MprisPlayer, PropertiesAndSignalsFollowTheStatusUpdate)
     MprisPane p;
     EXPECT_EQ(p.player.playbackStatus(), "Stopped");
     EXPECT_FALSE(p.player.canPlay());
+    // Before the first update there is no track, and the track id says so.
+    EXPECT_EQ(qvariant_cast<QDBusObjectPath>(p.metadata().value("mpris:trackid")).path(),
+              "/org/mpris/MediaPlayer2/TrackList/NoTrack");
     p.readDisc();
     EXPECT_EQ(p.player.playbackStatus(), "Stopped");
     for (bool can : {p.player.canPlay(), p.player.canPause(), p.player.canGoNext(),

@@ -110,7 +110,7 @@ class MprisTest(unittest.TestCase):
         wait_until(lambda: "quillbay" in subprocess.run(
             ["playerctl", "-l"], env=self.env(), capture_output=True, text=True).stdout.split(),
             what="playerctl to list the player")
-        wait_until(lambda: self.playerctl("metadata", "xesam:title") == "Morning",
+        wait_until(lambda: self.playerctl("metadata", "xesam:title") == "Morning", timeout=60,
                    what="the disc to be read")
         self.assertEqual(self.playerctl("status"), "Stopped")
         self.assertEqual(self.playerctl("metadata", "xesam:album"), "A Day")

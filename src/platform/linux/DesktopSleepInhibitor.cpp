@@ -29,6 +29,8 @@ DesktopSleepInhibitor::~DesktopSleepInhibitor()
 
 void DesktopSleepInhibitor::setInhibited(bool inhibited)
 {
+    if (!inhibited)
+        m_noService = false;
     m_wanted = inhibited;
     apply();
 }
@@ -43,7 +45,7 @@ void DesktopSleepInhibitor::apply()
 {
     if (m_asking)
         return; // the answer brings the state in line
-    if (m_wanted && m_held == Held::Nothing)
+    if (m_wanted && m_held == Held::Nothing && !m_noService)
         ask(Step::ScreenSaver);
     else if (!m_wanted && m_held != Held::Nothing)
         release(false);
@@ -114,6 +116,8 @@ void DesktopSleepInhibitor::answered(Step step, QDBusPendingCallWatcher* watcher
     } else if (m_wanted && step != Step::Login) {
         ask(step == Step::ScreenSaver ? Step::Portal : Step::Login);
         return;
+    } else if (step == Step::Login) {
+        m_noService = true;
     }
     apply();
 }

@@ -49,6 +49,10 @@ private:
     QDBusConnection m_system;
     bool m_wanted = false;
     bool m_asking = false;
+    // No service answered the last ask; the next one waits for the next
+    // time the inhibition is wanted anew, so a desktop without any service
+    // sees three calls per play, not a stream of them.
+    bool m_noService = false;
     Held m_held = Held::Nothing;
     uint m_cookie = 0;                // from the screen saver
     QString m_request;                // the portal's request object

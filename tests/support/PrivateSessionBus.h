@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <unistd.h>
+
+// A dbus-daemon of the test's own, ended with it by its process id.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus()
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            std::abort();
+        // The write end stays open in the daemon, which prints its address there.
+        m_daemon.start({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                        "--print-address=" + std::to_string(ends[1])});
+        ::close(ends[1]);
+        std::string address;
+        char c = 0;
+        while (::read(ends[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        ::close(ends[0]);
+        m_address = QString::fromStdString(address);
+    }
+
+    ~PrivateSessionBus()
+    {
+        for (const QString& name : m_names)
+            QDBusConnection::disconnectFromBus(name);
+    }
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    const QString& address() const { return m_address; }
+
+    // A connection of its own to the bus; gone with the bus.
+    QDBusConnection connect(const QString& name)
+    {
+        const QString unique = name + QLatin1Char('@') + m_address;
+        m_names << unique;
+        return QDBusConnection::connectToBus(m_address, unique);
+    }
+
+private:
+    ChildProcess m_daemon;
+    QString m_address;
+    QStringList m_names;
+};
