@@ -1,6 +1,6 @@
 """Desktop test of the alarm: set through its input box, it rings with its
 message on screen and a sound in the sound server while the main window is
-hidden, under a private Xvfb."""
+hidden to its tray icon, under a private Xvfb."""
 
 import array
 import datetime
@@ -21,7 +21,7 @@ RATE = 44100
 
 class ClockTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(tray=False, sound=True).__enter__()
+        self.desktop = Desktop(tray=True, sound=True).__enter__()
         self.addCleanup(self.desktop.close)
         image = make_disc_image(self.desktop.dir, [40])
         self.program = Quillbay(self.desktop, PROGRAM,
@@ -86,7 +86,9 @@ class ClockTest(unittest.TestCase):
         wait_until(lambda: not self.mapped("Enter Alarm Time", transient=True),
                    what="the input box to close")
 
-        self.program.menu("m")  # Minimize hides the window
+        # With a tray host showing the icon, Minimize hides the window to it.
+        wait_until(self.desktop.tray_icons, what="the tray icon")
+        self.program.menu("m")
         wait_until(lambda: not self.desktop.is_mapped(window), what="the window to hide")
 
         # The reminder stands on its own, since its window is not to be seen.
