@@ -48,6 +48,7 @@ void playingCost(benchmark::State& state)
     const auto service = createSystemMediaService(sheet);
     ask(*service, "open cdaudio alias cd wait shareable");
     double share = 0;
+    int played = 0;
     for (auto _ : state) {
         const double cpuBefore = processorSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
@@ -61,9 +62,14 @@ void playingCost(benchmark::State& state)
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
         share = (processorSeconds() - cpuBefore) / wall * 100.0;
+        // The position (msf, from the disc's start with its lead-in) shows
+        // that the minute was played and not spent failing.
+        const std::string position = ask(*service, "status cd position");
+        played = std::stoi(position.substr(0, 2)) * 60 + std::stoi(position.substr(3, 2)) - 2;
         ask(*service, "stop cd wait");
     }
     state.counters["cpu_percent_of_one_core"] = share;
+    state.counters["played_seconds"] = played;
     ::unsetenv("PULSE_SERVER");
 }
 BENCHMARK(playingCost)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
