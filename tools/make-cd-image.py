@@ -16,6 +16,7 @@ the disc or one per track, with INDEX 00 gaps, names and a CD-Text file.
                                                    one WAV a track, 2 s INDEX 00 gaps
     make-cd-image.py --title Album --track-title One --cdtext-file a.cue 5
     make-cd-image.py disc.toc 10 20                a cdrdao .toc over a raw bin
+    make-cd-image.py disc.nrg 10 20                a Nero image (version 2)
 """
 
 import argparse
@@ -212,8 +213,9 @@ def main(argv):
     if len(args.track_title) > count or len(args.track_performer) > count:
         parser.error("more track names than tracks")
     toc = args.cue.lower().endswith(".toc")
-    if toc and (args.format != "raw" or args.per_track or args.gap or args.data):
-        parser.error("a .toc is written over a single raw bin of audio tracks only")
+    nrg = args.cue.lower().endswith(".nrg")
+    if (toc or nrg) and (args.format != "raw" or args.per_track or args.gap or args.data):
+        parser.error("a .toc or .nrg holds a single raw bin of audio tracks only")
     if args.file_name and args.per_track:
         parser.error("--file-name names the single data file")
     odd = args.rate != SAMPLE_RATE or args.channels != 2
@@ -227,6 +229,10 @@ def main(argv):
     stem = os.path.splitext(cue_path)[0]
     titles = args.track_title + [""] * (count - len(args.track_title))
     performers = args.track_performer + [""] * (count - len(args.track_performer))
+
+    if nrg:
+        return write_nrg(cue_path, [b"".join(tone_sectors(sectors, tone, args.amplitude))
+                                    for sectors, tone in zip(args.lengths, tones)])
 
     # Each track's sound (a data track: zero sectors), and its gap before it.
     sounds = []
@@ -346,6 +352,41 @@ def write_toc(toc_path, name, sounds, args, titles, performers):
     # cdrdao writes CD-Text as ISO 8859-1, the character set of the packs.
     with open(toc_path, "w", encoding="latin-1") as out:
         out.write("\n".join(lines) + "\n")
+    return 0
+
+
+def write_nrg(path, tracks):
+    """A Nero image, version 2: the raw audio sectors after the disc's
+    2-second pregap (which a disc-at-once Nero image holds), then the CUEX,
+    DAOX, SINF and END! chunks (big-endian), then the NER5 footer."""
+    def bcd(n):
+        return (n // 10) << 4 | (n % 10)
+
+    starts = []
+    start = 0
+    for data in tracks:
+        starts.append(start)
+        start += len(data) // SECTOR_BYTES
+    cuex = struct.pack(">BBBBi", 0x01, 0, 0, 0, -150)
+    for n, first in enumerate(starts, start=1):
+        cuex += struct.pack(">BBBBi", 0x01, bcd(n), 0, 0, -150 if n == 1 else first)
+        cuex += struct.pack(">BBBBi", 0x01, bcd(n), 1, 0, first)
+    cuex += struct.pack(">BBBBi", 0x01, 0xAA, 1, 0, start)
+    daox = struct.pack(">I", 22 + 42 * len(tracks)) + bytes(14)
+    daox += struct.pack(">HBB", 0, 1, len(tracks))
+    pregap = 150 * SECTOR_BYTES
+    for n, (first, data) in enumerate(zip(starts, tracks), start=1):
+        offset = pregap + first * SECTOR_BYTES
+        daox += bytes(12) + struct.pack(">HBBBB", SECTOR_BYTES, 0x07, 0, 0, 1)
+        daox += struct.pack(">QQQ", 0 if n == 1 else offset, offset, offset + len(data))
+    audio = bytes(pregap) + b"".join(tracks)
+    with open(path, "wb") as out:
+        out.write(audio)
+        out.write(b"CUEX" + struct.pack(">I", len(cuex)) + cuex)
+        out.write(b"DAOX" + struct.pack(">I", len(daox)) + daox)
+        out.write(b"SINF" + struct.pack(">II", 4, len(tracks)))
+        out.write(b"END!" + struct.pack(">I", 0))
+        out.write(b"NER5" + struct.pack(">Q", len(audio)))
     return 0
 
 

@@ -106,6 +106,7 @@ TEST(DiscImage, ImagesAsRippersWriteThemAreTheDiscTheirPlainBinIs)
         {"a data track among FLAC tracks", "--data 2", "album.cue",
          "--format flac --per-track --data 2", nullptr},
         {"cdrdao .toc", "", "album.toc", "", nullptr},
+        {"Nero .nrg", "", "album.nrg", "", nullptr},
     };
     for (const ImageCase& c : cases) {
         SCOPED_TRACE(c.name);
