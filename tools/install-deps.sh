@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
     g++ cmake ninja-build pkg-config python3
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-wayland
     libcdio-dev libcue-dev libsndfile1-dev libpulse-dev libxcb1-dev libmount-dev librsvg2-bin
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
@@ -15,6 +15,7 @@ test_packages=(
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils flac
     desktop-file-utils appstream strace playerctl
+    dpkg-dev lintian man-db binutils
 )
 
 wanted=("${build_packages[@]}")

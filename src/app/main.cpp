@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(icons);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
-    QApplication::setDesktopFileName(QStringLiteral("quillbay"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.quillbay.quillbay"));
     // The tray icon and the hidden main window must not end the program when
     // the last visible window closes; only the program's own end does.
     QApplication::setQuitOnLastWindowClosed(false);
