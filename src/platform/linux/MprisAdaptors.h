@@ -2,6 +2,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -29,7 +30,8 @@ public:
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Quillbay"); }
-    QString desktopEntry() const { return QStringLiteral("quillbay"); }
+    // The desktop entry's name without ".desktop", as main() gives it to Qt.
+    QString desktopEntry() const { return QGuiApplication::desktopFileName(); }
     QStringList supportedUriSchemes() const { return {}; }
     QStringList supportedMimeTypes() const { return {}; }
 
