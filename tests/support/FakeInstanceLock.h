@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/InstanceLock.h"
+
+// Says what otherInstance says.
+class FakeInstanceLock : public InstanceLock
+{
+public:
+    bool otherInstance = false;
+    bool anotherInstanceRunning() override { return otherInstance; }
+};
