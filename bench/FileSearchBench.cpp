@@ -1,6 +1,7 @@
+#include "FakeDialogs.h"
+#include "RecordedProgramEnd.h"
 #include "filesearch/FileSearch.h"
 #include "filesearch/VodAvav.h"
-#include "platform/Dialogs.h"
 #include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/PosixFolderReader.h"
 
@@ -38,13 +39,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SilentDialogs : Dialogs
+// A search window's part without its widgets: events run at every folder,
+// as the window lets them.
+struct EventsView : FileSearchView
 {
-    void message(const QString&, const QString&, Icon, const QObject*) override {}
-    QString input(const QString&, const QString&, const QString&, const QObject*) override
-    {
-        return {};
-    }
+    void letEventsRun() override { QCoreApplication::processEvents(); }
+    void endProgram(int) override {}
+    void changed() override {}
+};
+
+// A search whose folders pass without events: the walk alone.
+struct QuietView : FileSearchView
+{
+    void letEventsRun() override {}
+    void endProgram(int) override {}
+    void changed() override {}
 };
 
 std::string baseFolder()
@@ -143,9 +152,9 @@ std::size_t heapInUse()
 std::size_t searchOnce(const std::string& start)
 {
     PosixFolderReader reader;
-    SilentDialogs dialogs;
-    FileSearch search(reader, dialogs, {"/"});
-    search.hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
+    FakeDialogs dialogs;
+    EventsView view;
+    FileSearch search(reader, dialogs, view, {"/"});
     search.dirList.setPath(start);
     search.txtSearchSpecChange(QStringLiteral("*.txt"));
     search.cmdSearchClick();
@@ -166,9 +175,10 @@ BENCHMARK(wholeSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 void searchInWindow(benchmark::State& state, const std::string& start, int workers = -1)
 {
     PosixFolderReader reader;
-    SilentDialogs dialogs;
+    FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
-    VodAvav window(reader, dialogs, desktop, {"/"});
+    RecordedProgramEnd programEnd;
+    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
     if (workers >= 0)
         window.search().dirList.readAheadWorkers = workers;
     window.show();
@@ -330,9 +340,10 @@ int peakMemory()
 {
     const std::string root = tenTrees();
     PosixFolderReader reader;
-    SilentDialogs dialogs;
+    FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
-    VodAvav window(reader, dialogs, desktop, {"/"});
+    RecordedProgramEnd programEnd;
+    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
     window.show();
     window.search().dirList.setPath(root);
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
@@ -359,8 +370,9 @@ void hundredThousandInOneFolder(benchmark::State& state)
         found = searchOnce(oneFolder());
 
     PosixFolderReader reader;
-    SilentDialogs dialogs;
-    FileSearch search(reader, dialogs, {"/"});
+    FakeDialogs dialogs;
+    QuietView view;
+    FileSearch search(reader, dialogs, view, {"/"});
     search.dirList.setPath(oneFolder());
     search.txtSearchSpecChange(QStringLiteral("*.txt"));
     const std::size_t before = heapInUse();

@@ -1,6 +1,7 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "MountInfoFixture.h"
+#include "RecordedProgramEnd.h"
 #include "filesearch/DriveList.h"
 #include "filesearch/VodAvav.h"
 #include "platform/linux/LinuxSystemFacts.h"
@@ -79,9 +80,10 @@ void searchWindowOpens(benchmark::State& state)
     PosixFolderReader reader;
     FakeDialogs dialogs;
     FakeDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
     for (auto _ : state) {
         facts.readDrives();
-        VodAvav window(reader, dialogs, desktop, facts.driveMountPaths());
+        VodAvav window(reader, dialogs, desktop, programEnd.end, facts.driveMountPaths());
         window.show();
         QApplication::processEvents();
     }

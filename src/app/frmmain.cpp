@@ -168,9 +168,8 @@ void frmmain::seekClick()
     if (!m_vodAvav) {
         m_platform.systemFacts.readDrives();
         m_vodAvav = std::make_unique<VodAvav>(m_platform.folderReader, m_platform.dialogs,
-                                              m_platform.desktopFiles,
+                                              m_platform.desktopFiles, m_programEnd,
                                               m_platform.systemFacts.driveMountPaths());
-        m_vodAvav->onProgramEnd = [this](int exitCode) { endProgram(exitCode); };
     }
     bringToFront(m_vodAvav.get());
 }

@@ -14,17 +14,13 @@ const QString Title = QStringLiteral("Quillbay");
 
 } // namespace
 
-FileSearch::FileSearch(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
-                       std::size_t capacity)
+FileSearch::FileSearch(FolderReader& reader, Dialogs& dialogs, FileSearchView& view,
+                       std::vector<std::string> drives, std::size_t capacity)
     : drvList(std::move(drives)), dirList(reader), lstFoundFiles(capacity), m_dialogs(dialogs),
-      m_walk(dirList, filList, lstFoundFiles, dialogs)
+      m_view(view), m_walk(dirList, filList, lstFoundFiles, dialogs, view)
 {
     // The file list follows the folder list wherever it goes.
     dirList.onChange = [this] { filList.setFolder(dirList); };
-    m_walk.letEventsRun = [this] {
-        if (hooks.letEventsRun)
-            hooks.letEventsRun();
-    };
 }
 
 void FileSearch::load()
@@ -88,8 +84,7 @@ void FileSearch::search()
             m_walk.WalkFolder(dirList.path(), std::string());
     } catch (const std::exception& failure) {
         m_dialogs.message(QString::fromLocal8Bit(failure.what()), Title);
-        if (hooks.endProgram)
-            hooks.endProgram(1);
+        m_view.endProgram(1);
     }
     dirList.endWalk();
     m_walkRunning = false;
@@ -184,6 +179,5 @@ void FileSearch::setProcessFolder()
 
 void FileSearch::notify()
 {
-    if (hooks.changed)
-        hooks.changed();
+    m_view.changed();
 }

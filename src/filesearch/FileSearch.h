@@ -7,12 +7,22 @@
 #include "filesearch/FoundFiles.h"
 
 #include <QString>
-#include <functional>
 #include <string>
 #include <vector>
 
 class Dialogs;
 class FolderReader;
+
+// What the file search needs of its window, besides the walk's chance to let
+// events run.
+class FileSearchView : public FolderWalkView
+{
+public:
+    // Ends the whole program (the tray icon goes, then the process).
+    virtual void endProgram(int exitCode) = 0;
+    // The lists or the face changed and the window should show them.
+    virtual void changed() = 0;
+};
 
 // What the file search window does, without its widgets: the drive, folder
 // and file lists, the results, the face the window shows, and the handlers
@@ -34,20 +44,8 @@ public:
         SearchButton,
     };
 
-    struct Hooks
-    {
-        // Lets pending user events run once; called for every folder a search enters.
-        std::function<void()> letEventsRun;
-        // Ends the whole program (the tray icon goes, then the process).
-        std::function<void(int exitCode)> endProgram;
-        // The lists or the face changed and the window should show them.
-        std::function<void()> changed;
-    };
-
-    FileSearch(FolderReader& reader, Dialogs& dialogs, std::vector<std::string> drives,
-               std::size_t capacity = FoundFiles::DefaultCapacity);
-
-    Hooks hooks;
+    FileSearch(FolderReader& reader, Dialogs& dialogs, FileSearchView& view,
+               std::vector<std::string> drives, std::size_t capacity = FoundFiles::DefaultCapacity);
 
     // Puts the lists at the process's current directory.
     void load();
@@ -82,6 +80,7 @@ private:
     void notify();
 
     Dialogs& m_dialogs;
+    FileSearchView& m_view;
     FolderWalk m_walk;
     Face m_face = Face::Setup;
     QString m_searchSpec = QStringLiteral("*.*");

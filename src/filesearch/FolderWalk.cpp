@@ -10,8 +10,7 @@
 bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& strReturnTo)
 {
     intSearching = true;
-    if (letEventsRun)
-        letEventsRun();
+    m_view.letEventsRun();
     if (!intSearching)
         return true;
 

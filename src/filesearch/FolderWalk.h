@@ -2,13 +2,22 @@
 
 #include "filesearch/SkippedFolders.h"
 
-#include <functional>
 #include <string>
 
 class Dialogs;
 class FileList;
 class FolderList;
 class FoundFiles;
+
+// What the walk needs of whoever runs it: a chance for pending user events to
+// run, once for every folder it enters. Among them is the Cancel button,
+// which clears intSearching.
+class FolderWalkView
+{
+public:
+    virtual ~FolderWalkView() = default;
+    virtual void letEventsRun() = 0;
+};
 
 // The depth-first walk of a search. It is driven by the folder list and the
 // file list, which must follow it: it moves the folder list from folder to
@@ -18,14 +27,11 @@ class FoundFiles;
 class FolderWalk
 {
 public:
-    FolderWalk(FolderList& dirList, FileList& filList, FoundFiles& found, Dialogs& dialogs)
-        : m_dirList(dirList), m_filList(filList), m_found(found), m_dialogs(dialogs)
+    FolderWalk(FolderList& dirList, FileList& filList, FoundFiles& found, Dialogs& dialogs,
+               FolderWalkView& view)
+        : m_dirList(dirList), m_filList(filList), m_found(found), m_dialogs(dialogs), m_view(view)
     {
     }
-
-    // Runs once for every folder entered; pending user events run here, among
-    // them the Cancel button, which clears intSearching.
-    std::function<void()> letEventsRun;
 
     bool intSearching = false;
 
@@ -44,4 +50,5 @@ private:
     FileList& m_filList;
     FoundFiles& m_found;
     Dialogs& m_dialogs;
+    FolderWalkView& m_view;
 };

@@ -4,6 +4,7 @@
 #include "filesearch/FoundFilesModel.h"
 #include "filesearch/ListAdapter.h"
 #include "filesearch/ShownText.h"
+#include "shell/ProgramEnd.h"
 #include "ui/Controls.h"
 
 #include <QApplication>
@@ -17,9 +18,9 @@
 #include <QTimer>
 
 VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
-                 std::vector<std::string> drives, std::size_t capacity)
-    : m_c(layoutVodAvav(this)), m_dialogs(dialogs, this),
-      m_search(reader, m_dialogs, std::move(drives), capacity),
+                 ProgramEnd& programEnd, std::vector<std::string> drives, std::size_t capacity)
+    : m_programEnd(programEnd), m_c(layoutVodAvav(this)), m_dialogs(dialogs, this),
+      m_search(reader, m_dialogs, *this, std::move(drives), capacity),
       m_foundActions(m_search.lstFoundFiles, desktop, m_dialogs)
 {
     const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -57,18 +58,12 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
     m_c.lstFoundFiles->setModel(m_found);
     new FoundFilesControl(m_c.lstFoundFiles, *m_found, m_foundActions);
 
-    m_search.hooks.letEventsRun = [this] { letEventsRun(); };
-    m_search.hooks.endProgram = [this](int exitCode) { endProgram(exitCode); };
-    m_search.hooks.changed = [this] { showState(); };
     connectControls();
     m_clock.start();
     m_search.load();
 }
 
-VodAvav::~VodAvav()
-{
-    m_search.hooks = {};
-}
+VodAvav::~VodAvav() = default;
 
 void VodAvav::connectControls()
 {
@@ -144,8 +139,7 @@ void VodAvav::closeEvent(QCloseEvent* event)
 
 void VodAvav::endProgram(int exitCode)
 {
-    if (onProgramEnd)
-        onProgramEnd(exitCode);
+    m_programEnd.now(exitCode);
 }
 
 void VodAvav::letEventsRun()

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <functional>
 #include <memory>
 
 class DesktopFiles;
@@ -16,22 +15,21 @@ class Dialogs;
 class FolderReader;
 class FoundFilesModel;
 class ListAdapter;
+class ProgramEnd;
 
 // The file search window: a setup panel (pattern, drive, folder and file
 // lists) and a results panel that share one area. The work is FileSearch's;
 // this window passes on its events and shows its state. It is modeless and
 // lives until the program ends: "E&xit" only hides it.
-class VodAvav : public QDialog
+class VodAvav : public QDialog, private FileSearchView
 {
     Q_OBJECT
 public:
-    VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
+    // Closing this window by its title bar, and an unexpected failure during
+    // a search, end the whole program through programEnd.
+    VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop, ProgramEnd& programEnd,
             std::vector<std::string> drives, std::size_t capacity = FoundFiles::DefaultCapacity);
     ~VodAvav() override;
-
-    // Ends the whole program; closing this window by its title bar and an
-    // unexpected failure during a search call it.
-    std::function<void(int exitCode)> onProgramEnd;
 
     const VodAvavControls& controls() const { return m_c; }
     FileSearch& search() { return m_search; }
@@ -48,11 +46,15 @@ private:
     void connectControls();
     void cmdSearchClick();
     void cmdExitClick();
-    void letEventsRun();
     void showState();
     void showLists();
-    void endProgram(int exitCode);
 
+    // What the search asks of its window.
+    void letEventsRun() override;
+    void endProgram(int exitCode) override;
+    void changed() override { showState(); }
+
+    ProgramEnd& m_programEnd;
     VodAvavControls m_c;
     // Every box of the search belongs to this window, not to the main window.
     WindowDialogs m_dialogs;

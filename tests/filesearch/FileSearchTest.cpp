@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "RecordingSearchView.h"
 #include "TempTree.h"
 
 #include <algorithm>
@@ -41,16 +42,15 @@ struct Searcher
     // Two read-ahead workers unless told otherwise, whatever the machine has.
     explicit Searcher(TempTree& tree, std::size_t capacity = FoundFiles::DefaultCapacity,
                       int workers = 2)
-        : search(reader, dialogs, {"/"}, capacity)
+        : search(reader, dialogs, view, {"/"}, capacity)
     {
         search.dirList.readAheadWorkers = workers;
-        search.hooks.letEventsRun = [this] {
+        view.onFolder = [this] {
             entered.push_back(search.dirList.path());
             counts.push_back(search.lblCountText());
             if (onFolder)
                 onFolder();
         };
-        search.hooks.endProgram = [this](int code) { endedWith.push_back(code); };
         EXPECT_EQ(search.dirList.setPath(tree.root), 0);
     }
 
@@ -62,10 +62,11 @@ struct Searcher
 
     FakeFolderReader reader;
     FakeDialogs dialogs;
+    RecordingSearchView view;
     FileSearch search;
     std::vector<std::string> entered;
     std::vector<QString> counts;
-    std::vector<int> endedWith;
+    const std::vector<int>& endedWith = view.endedWith;
     std::function<void()> onFolder;
 };
 
@@ -159,7 +160,8 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
     reader.folders["/boot"] = {{"grub.cfg", FolderEntry::Kind::File}};
     reader.folders["/mnt"] = {{"elsewhere.cfg", FolderEntry::Kind::File}};
     FakeDialogs dialogs;
-    FileSearch search(reader, dialogs, {"/", "/mnt"});
+    RecordingSearchView view;
+    FileSearch search(reader, dialogs, view, {"/", "/mnt"});
     ASSERT_EQ(search.dirList.setPath("/"), 0);
 
     search.cmdSearchClick();
@@ -535,7 +537,8 @@ TEST(DriveTest, PickingADriveMovesTheListsAndAnUnusableOneSnapsBack)
     TempTree tree{"sub/x.txt"};
     FakeDialogs dialogs;
     FakeFolderReader reader;
-    FileSearch search(reader, dialogs, {"/", tree.root, "/no/such/mount"});
+    RecordingSearchView view;
+    FileSearch search(reader, dialogs, view, {"/", tree.root, "/no/such/mount"});
     ASSERT_EQ(search.drvList.drive(1), "/no/such/mount");
     ASSERT_EQ(search.drvList.drive(2), tree.root);
     ASSERT_EQ(search.dirList.setPath(tree.path("sub")), 0);
@@ -562,7 +565,8 @@ TEST(OpenFolderTest, AFolderThatCannotBeOpenedIsSaidAndTheListStays)
     FakeDialogs dialogs;
     FakeFolderReader reader;
     reader.unreadable = {tree.path("locked")};
-    FileSearch search(reader, dialogs, {"/"});
+    RecordingSearchView view;
+    FileSearch search(reader, dialogs, view, {"/"});
     ASSERT_EQ(search.dirList.setPath(tree.root), 0);
     const int locked = search.dirList.chainLength();
 

@@ -1,6 +1,7 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "RecordedProgramEnd.h"
 #include "TempTree.h"
 #include "filesearch/FileUrls.h"
 #include "filesearch/VodAvav.h"
@@ -38,7 +39,7 @@ class FoundFilesActionsTest : public ::testing::Test
 protected:
     FoundFilesActionsTest()
         : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt"}, cwd(tree.root),
-          window(reader, dialogs, desktop, {"/"})
+          window(reader, dialogs, desktop, programEnd.end, {"/"})
     {
         window.show();
         window.activateWindow();
@@ -100,6 +101,7 @@ protected:
     FakeFolderReader reader;
     FakeDialogs dialogs;
     FakeDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
     VodAvav window;
 };
 

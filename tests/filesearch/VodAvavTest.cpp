@@ -3,6 +3,7 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "RecordedProgramEnd.h"
 #include "TempTree.h"
 
 #include <QApplication>
@@ -42,9 +43,8 @@ class VodAvavTest : public ::testing::Test
 protected:
     VodAvavTest()
         : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt", "Readme"}, cwd(tree.root),
-          window(reader, dialogs, desktop, {"/"})
+          window(reader, dialogs, desktop, programEnd.end, {"/"})
     {
-        window.onProgramEnd = [this](int code) { ended.push_back(code); };
     }
 
     void showActive()
@@ -61,8 +61,9 @@ protected:
     FakeFolderReader reader;
     FakeDialogs dialogs;
     FakeDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
     VodAvav window;
-    std::vector<int> ended;
+    const std::vector<int>& ended = programEnd.exit.exits;
 };
 
 TEST_F(VodAvavTest, OpensInTheSetupFaceAtTheProcessFolder)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "FakeProcessExit.h"
+#include "FakeTrayIcon.h"
+#include "shell/ProgramEnd.h"
+#include "shell/Tray.h"
+
+// The program's one end over fakes: the exit codes are recorded in
+// exit.exits and the icon's removal in icon.calls, and the test goes on.
+struct RecordedProgramEnd
+{
+    FakeTrayIcon icon;
+    Tray tray{icon};
+    FakeProcessExit exit;
+    ProgramEnd end{tray, exit};
+};
