@@ -2,6 +2,7 @@
 
 #include "platform/media/CdioCdText.h"
 #include "platform/media/PlainFile.h"
+#include "platform/media/TocDataFiles.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -165,11 +166,9 @@ bool checkSheetAndBin(const std::string& cue, std::string& error)
     return true; // libcdio gives the reason it cannot be read
 }
 
-// libcdio's cdrdao reader opens a .toc's data files by their names as
-// written, relative to the program's current folder, while a .toc names them
-// relative to its own. The drive hands libcdio a copy of the .toc whose names
-// are made absolute, in a temporary file that lives only while libcdio opens
-// it. Each data file must be a plain file, as everywhere.
+// The drive hands libcdio's cdrdao reader a copy of the .toc whose data
+// files are named absolutely and checked (see TocDataFiles.h), in a temporary
+// file that lives only while libcdio opens it.
 class AbsoluteToc
 {
 public:
@@ -182,28 +181,18 @@ public:
             error = "it " + problem;
             return false;
         }
-        static const std::regex fileLine(R"re(^(\s*(?:AUDIOFILE|FILE|DATAFILE)\s+")([^"]*)")re",
-                                         std::regex::multiline);
+        // libcdio 2.1 refuses a whole .toc over a CD_TEXT block's
+        // LANGUAGE_MAP, which cdrdao writes; the map only names the
+        // language of each block, so the copy goes without it. It goes
+        // before the data files are found, so that they are found in the
+        // text libcdio reads.
+        static const std::regex languageMap(R"(LANGUAGE_MAP\s*\{[^}]*\})");
+        text = std::regex_replace(text, languageMap, "");
         const std::filesystem::path folder =
             std::filesystem::absolute(std::filesystem::path(toc)).parent_path();
         std::string copy;
-        auto rest = text.cbegin();
-        for (std::sregex_iterator line(text.begin(), text.end(), fileLine), end; line != end;
-             ++line) {
-            const std::filesystem::path file = folder / (*line)[2].str();
-            if (!plainfile::check(file, problem)) {
-                error = "its data file " + file.string() + " " + problem;
-                return false;
-            }
-            copy.append(rest, (*line)[2].first).append(file.string());
-            rest = (*line)[2].second;
-        }
-        copy.append(rest, text.cend());
-        // libcdio 2.1 refuses a whole .toc over a CD_TEXT block's
-        // LANGUAGE_MAP, which cdrdao writes; the map only names the
-        // language of each block, so the copy goes without it.
-        static const std::regex languageMap(R"(LANGUAGE_MAP\s*\{[^}]*\})");
-        copy = std::regex_replace(copy, languageMap, "");
+        if (!copyTocWithAbsoluteDataFiles(text, folder.string(), copy, error))
+            return false;
 
         char name[] = "/tmp/qb-toc-XXXXXX.toc";
         const int fd = ::mkstemps(name, 4);
