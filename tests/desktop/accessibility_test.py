@@ -29,6 +29,12 @@ OPENERS = [("menu item", "About Quillbay", "About Quillbay"),
            ("push button", "GET SYSTEM INFORMATION", "System Information"),
            ("menu item", "Search For A File Or Program", "VodAvav")]
 
+# The boxes the program asks and tells through, by the keys of the main
+# window that bring each up, its title and the button that closes it: the
+# alarm's input box, and a message box.
+BOXES = [(["Set Alarm Time"], "Enter Alarm Time", "Cancel"),
+         (["1", "Divide", "0", "Equals"], "Calculator", "OK")]
+
 # The search window's tab order, by role and name (the drive box is named by
 # the drive it shows).
 SEARCH_TAB_ORDER = [("push button", "Search"), ("push button", "Exit"),
@@ -175,6 +181,14 @@ class AccessibilityTest(unittest.TestCase):
                 self.assertEqual(told, SEARCH_TAB_ORDER)
             else:
                 self.assert_reading_order(frame)
+        for keys, title, closer in BOXES:
+            for key in keys:
+                self.press(self.find(main, "push button", key))
+            box = wait_until(lambda: self.frame(title), what="the box " + title)
+            self.assert_reading_order(box)
+            self.press(self.find(box, "push button", closer))
+            wait_until(lambda: self.frame(title) is None, what="the box %s to close" % title)
+        self.press(self.find(main, "push button", "Clear"))
 
     def test_every_window_names_its_controls_and_about_closes_with_exit(self):
         main = self.frame("Quillbay")
