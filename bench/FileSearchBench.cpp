@@ -209,6 +209,19 @@ void millionFilesInWindow(benchmark::State& state)
 BENCHMARK(millionFilesInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with a given number of read-ahead workers (0: the serial walk).
+void wholeSearchInWindowWorkers(benchmark::State& state)
+{
+    searchInWindow(state, tree(), static_cast<int>(state.range(0)));
+}
+BENCHMARK(wholeSearchInWindowWorkers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void millionFilesInWindowWorkers(benchmark::State& state)
 {
     searchInWindow(state, tenTrees(), static_cast<int>(state.range(0)));
@@ -217,6 +230,7 @@ BENCHMARK(millionFilesInWindowWorkers)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Arg(4)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
@@ -349,13 +363,17 @@ int peakMemory()
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
     QApplication::processEvents();
     malloc_trim(0);
+    std::printf("heap in use before %.1f MB\n", static_cast<double>(heapInUse()) / 1048576.0);
     const long before = statusKb("VmRSS:");
     window.controls().cmdSearch->click();
     QApplication::processEvents();
     const long peak = statusKb("VmHWM:");
-    std::printf("found %d, resident before %ld kB, peak %ld kB, growth %.1f MB\n",
+    std::printf("found %d, resident before %ld kB, peak %ld kB, growth %.1f MB, results hold "
+                "%.1f MB, heap in use after %.1f MB\n",
                 window.controls().lstFoundFiles->model()->rowCount(), before, peak,
-                static_cast<double>(peak - before) / 1024.0);
+                static_cast<double>(peak - before) / 1024.0,
+                static_cast<double>(window.search().lstFoundFiles.bytesHeld()) / 1048576.0,
+                static_cast<double>(heapInUse()) / 1048576.0);
     return 0;
 }
 

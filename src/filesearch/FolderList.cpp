@@ -8,7 +8,8 @@ int FolderList::setPath(const std::string& requested)
 {
     std::string path = folderpath::normal(requested);
     if (m_readAhead) {
-        for (std::size_t i = 0; i < m_kept.size(); ++i) {
+        // The walk comes back to the current folder or the one above it.
+        for (std::size_t i = m_kept.size(); i-- > 0;) {
             if (m_kept[i].path == path) {
                 m_kept.resize(i + 1);
                 show(std::move(path), m_kept.back().listing);

@@ -18,6 +18,13 @@ template <typename Entry> void sortByName(std::vector<Entry>& entries)
 std::shared_ptr<const FolderListing> FolderListing::of(std::vector<FolderEntry>& entries)
 {
     auto listing = std::make_shared<FolderListing>();
+    // Sized once: a folder of 50,000 files would otherwise hold a half-grown
+    // copy beside the grown one for a moment.
+    const auto files = std::count_if(entries.begin(), entries.end(), [](const FolderEntry& e) {
+        return e.kind == FolderEntry::Kind::File;
+    });
+    listing->files.reserve(static_cast<std::size_t>(files));
+    listing->folders.reserve(entries.size() - static_cast<std::size_t>(files));
     for (FolderEntry& entry : entries) {
         if (entry.name.empty() || entry.name.front() == '.')
             continue;

@@ -2,56 +2,110 @@
 
 #include "filesearch/ShownText.h"
 
+#include <algorithm>
 #include <cstring>
 
-static_assert(TextBlocks::BlockSize == std::size_t{1} << 16, "Entry::name packs 16-bit offsets");
+static_assert(TextBlocks::BlockSize == std::size_t{1} << 16, "text places pack 16-bit offsets");
+
+std::uint32_t FoundFiles::addText(std::string_view text)
+{
+    const TextBlocks::Place place = m_text.reserve(2 + text.size());
+    auto* bytes = reinterpret_cast<unsigned char*>(m_text.at(place));
+    bytes[0] = static_cast<unsigned char>(text.size() & 0xff);
+    bytes[1] = static_cast<unsigned char>(text.size() >> 8);
+    if (!text.empty())
+        std::memcpy(bytes + 2, text.data(), text.size());
+    return place.block << 16 | place.offset;
+}
+
+std::string_view FoundFiles::textAt(std::uint32_t at) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.at({at >> 16, at & 0xffff}));
+    return {reinterpret_cast<const char*>(bytes + 2), bytes[0] | std::size_t{bytes[1]} << 8};
+}
+
+// The folder record of path, made with the records above it that are
+// missing. The walk adds the results of one folder after another in a tree,
+// so the chain of the last one mostly holds the next one's parents.
+std::uint32_t FoundFiles::folderOf(const std::string& path)
+{
+    if (!m_chain.empty() && path == m_chainPath)
+        return m_chain.back().second;
+    // Keep the levels of the chain that path is inside of.
+    while (!m_chain.empty()) {
+        const std::size_t end = m_chain.back().first;
+        if (path.compare(0, end, m_chainPath, 0, end) == 0 &&
+            (end == 1 || path.size() == end || path[end] == '/'))
+            break;
+        m_chain.pop_back();
+    }
+    if (m_chain.empty()) {
+        m_folders.push_back({NoFolder, addText({})});
+        m_chain.emplace_back(1, static_cast<std::uint32_t>(m_folders.size() - 1));
+    }
+    m_chainPath = path;
+    std::size_t start = m_chain.back().first;
+    while (start < path.size()) {
+        if (path[start] == '/')
+            ++start;
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end - start > LongestName) {
+            m_chain.clear(); // the levels made so far are kept, but not the chain
+            return NoFolder;
+        }
+        if (end > start) {
+            m_folders.push_back({m_chain.back().second,
+                                 addText(std::string_view(path).substr(start, end - start))});
+            m_chain.emplace_back(end, static_cast<std::uint32_t>(m_folders.size() - 1));
+        }
+        start = end;
+    }
+    return m_chain.back().second;
+}
 
 bool FoundFiles::add(const std::string& folder, std::string_view name)
 {
-    if (m_entries.size() >= m_capacity || name.size() > LongestName)
+    if (m_names.size() >= m_capacity || name.size() > LongestName || folder.empty() ||
+        folder.front() != '/')
         return false;
-    if (m_folders.empty() || folder != m_lastFolder) {
-        m_lastFolder = folder;
-        const bool slash = folder.empty() || folder.back() != '/';
-        const std::size_t length = folder.size() + (slash ? 1 : 0);
-        const TextBlocks::Place place = m_folderText.reserve(length);
-        char* text = m_folderText.at(place);
-        std::memcpy(text, folder.data(), folder.size());
-        if (slash)
-            text[folder.size()] = '/';
-        m_folders.push_back({place, static_cast<std::uint32_t>(length)});
-    }
-    const TextBlocks::Place place = m_names.reserve(2 + name.size());
-    unsigned char* text = reinterpret_cast<unsigned char*>(m_names.at(place));
-    text[0] = static_cast<unsigned char>(name.size() & 0xff);
-    text[1] = static_cast<unsigned char>(name.size() >> 8);
-    std::memcpy(text + 2, name.data(), name.size());
-    m_entries.push_back(
-        {static_cast<std::uint32_t>(m_folders.size() - 1), place.block << 16 | place.offset});
+    const std::uint32_t record = folderOf(folder);
+    if (record == NoFolder)
+        return false;
+    if (m_runs.empty() || m_runs.back().folder != record)
+        m_runs.push_back({static_cast<std::uint32_t>(m_names.size()), record});
+    m_names.push_back(addText(name));
     return true;
 }
 
 void FoundFiles::clear()
 {
     // Give the memory back: a reset after a huge search should not keep it.
+    m_text.clear();
+    std::deque<std::uint32_t>().swap(m_names);
     std::deque<Folder>().swap(m_folders);
-    std::deque<Entry>().swap(m_entries);
-    m_folderText.clear();
-    m_names.clear();
-    std::string().swap(m_lastFolder);
+    std::vector<Run>().swap(m_runs);
+    std::string().swap(m_chainPath);
+    std::vector<std::pair<std::size_t, std::uint32_t>>().swap(m_chain);
+}
+
+void FoundFiles::appendFolder(std::string& path, std::uint32_t folder) const
+{
+    const Folder& record = m_folders[folder];
+    if (record.parent != NoFolder)
+        appendFolder(path, record.parent);
+    path += textAt(record.name);
+    path += '/';
 }
 
 std::string FoundFiles::path(std::size_t index) const
 {
-    const Entry& entry = m_entries[index];
-    const Folder& folder = m_folders[entry.folder];
-    const auto* name =
-        reinterpret_cast<const unsigned char*>(m_names.at({entry.name >> 16, entry.name & 0xffff}));
-    const std::size_t nameLength = name[0] | std::size_t{name[1]} << 8;
+    const auto run = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                                      [](std::size_t i, const Run& r) { return i < r.first; }) -
+                     1;
     std::string result;
-    result.reserve(folder.length + nameLength);
-    result.append(m_folderText.at(folder.place), folder.length);
-    result.append(reinterpret_cast<const char*>(name + 2), nameLength);
+    appendFolder(result, run->folder);
+    result += textAt(m_names[index]);
     return result;
 }
 
@@ -64,11 +118,10 @@ std::size_t FoundFiles::bytesHeld() const
 {
     // A deque holds its elements in blocks of 512 bytes, plus a map of them.
     const auto dequeBytes = [](std::size_t count, std::size_t size) {
-        const std::size_t perBlock = std::max<std::size_t>(1, 512 / size);
-        const std::size_t blocks = (count + perBlock - 1) / perBlock;
-        return blocks * 512 + blocks * sizeof(void*);
+        const std::size_t blocks = (count * size + 511) / 512;
+        return blocks * (512 + sizeof(void*));
     };
-    return dequeBytes(m_folders.size(), sizeof(Folder)) +
-           dequeBytes(m_entries.size(), sizeof(Entry)) + m_folderText.bytesHeld() +
-           m_names.bytesHeld() + m_lastFolder.capacity();
+    return m_text.bytesHeld() + dequeBytes(m_names.size(), sizeof(std::uint32_t)) +
+           dequeBytes(m_folders.size(), sizeof(Folder)) + m_runs.capacity() * sizeof(Run) +
+           m_chainPath.capacity() + m_chain.capacity() * sizeof(m_chain[0]);
 }

@@ -8,11 +8,13 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The search results: full paths in the order they were found, up to a fixed
 // capacity. A search may list a million of them, so each is kept as (folder,
-// name): every folder's path once, the names in blocks with a two-byte
-// length, and per result eight bytes that say where both are.
+// name): the folders as a tree of names, each folder once, and the results
+// of one folder as a run of names, each with a two-byte length, in blocks.
+// A result costs its name and six bytes; a folder its name and a dozen.
 class FoundFiles
 {
 public:
@@ -23,11 +25,12 @@ public:
     explicit FoundFiles(std::size_t capacity = DefaultCapacity) : m_capacity(capacity) {}
 
     // Adds folder + "/" + name at the end ("/" itself gets no second "/");
-    // false when the list is full or the name too long.
+    // folder is an absolute path. False when the list is full or the name
+    // too long.
     bool add(const std::string& folder, std::string_view name);
     void clear();
 
-    std::size_t count() const { return m_entries.size(); }
+    std::size_t count() const { return m_names.size(); }
     // The full path of result index, in the file system's bytes: what a row
     // shows, and what to open, show in its folder or copy.
     std::string path(std::size_t index) const;
@@ -38,21 +41,32 @@ public:
     std::size_t bytesHeld() const;
 
 private:
+    static constexpr std::uint32_t NoFolder = UINT32_MAX;
+
     struct Folder
     {
-        TextBlocks::Place place;
-        std::uint32_t length; // with the separating "/"
+        std::uint32_t parent; // NoFolder for "/"
+        std::uint32_t name;   // in m_text
     };
-    struct Entry
+    // Results from first up belong to folder, up to the next run.
+    struct Run
     {
-        std::uint32_t folder; // index into m_folders
-        std::uint32_t name;   // block << 16 | offset in m_names, of the length
+        std::uint32_t first;
+        std::uint32_t folder;
     };
 
+    std::uint32_t folderOf(const std::string& path);
+    std::uint32_t addText(std::string_view text);
+    std::string_view textAt(std::uint32_t at) const;
+    void appendFolder(std::string& path, std::uint32_t folder) const;
+
     std::size_t m_capacity;
+    TextBlocks m_text;                 // names of results and of folders
+    std::deque<std::uint32_t> m_names; // per result, in m_text
     std::deque<Folder> m_folders;
-    std::deque<Entry> m_entries;
-    TextBlocks m_folderText;
-    TextBlocks m_names;
-    std::string m_lastFolder; // the folder of the last result, to keep each once
+    std::vector<Run> m_runs;
+    // The folders from "/" down to the folder of the last result: its path
+    // and, per level, where that level ends in it and its folder.
+    std::string m_chainPath;
+    std::vector<std::pair<std::size_t, std::uint32_t>> m_chain;
 };

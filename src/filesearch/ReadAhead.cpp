@@ -49,7 +49,7 @@ int ReadAhead::defaultWorkers()
     if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0)
         return 0;
     const int count = CPU_COUNT(&cpus);
-    return count < 2 ? 0 : std::min(count, 8);
+    return count < 2 ? 0 : std::min(count, MostWorkers);
 }
 
 ReadAhead::ReadAhead(FolderReader& reader, int workers) : m_reader(reader)
@@ -80,11 +80,9 @@ ReadAhead::FolderRef ReadAhead::start(std::shared_ptr<const FolderListing> listi
     auto folder = std::make_shared<Folder>();
     folder->listing = std::move(listing);
     folder->open = std::move(open);
-    {
-        const std::lock_guard lock(m_mutex);
-        adopt(folder);
-    }
-    m_wake.notify_all();
+    const std::lock_guard lock(m_mutex);
+    adopt(folder);
+    wakeWorker();
     return folder;
 }
 
@@ -102,7 +100,14 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         lock.lock();
         adopt(folder);
     } else {
+        // While a worker reads it, the walk reads the next folders itself
+        // rather than sleep: waking up again costs more than a folder.
+        while (slot == SlotState::Reading && mayStart())
+            readNext(lock);
+        m_awaitedParent = parent.get();
+        m_awaitedIndex = index;
         m_ready.wait(lock, [&] { return slot != SlotState::Reading; });
+        m_awaitedParent = nullptr;
         if (slot != SlotState::Ready)
             return {EBADF, nullptr, nullptr};
         const auto found = m_read.find({parent.get(), index});
@@ -111,8 +116,8 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         m_bytes -= folder->bytes;
     }
     slot = SlotState::Taken;
+    wakeWorker();
     lock.unlock();
-    m_wake.notify_all();
 
     if (folder->failure)
         std::rethrow_exception(folder->failure);
@@ -185,32 +190,49 @@ bool ReadAhead::mayStart() const
            m_open < MostOpen;
 }
 
+void ReadAhead::wakeWorker()
+{
+    if (m_idle > 0 && mayStart())
+        m_wake.notify_one();
+}
+
 void ReadAhead::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        ++m_idle;
         m_wake.wait(lock, [this] { return m_stopped || mayStart(); });
+        --m_idle;
         if (m_stopped)
             return;
-        Pending next = m_queue.top();
-        m_queue.pop();
-        SlotState& slot = next.parent->slots[next.index];
-        if (slot != SlotState::Pending)
-            continue; // the walk read it itself
-        slot = SlotState::Reading;
-        ++m_reading;
-        lock.unlock();
-        FolderRef folder = read(next.parent, next.index);
-        lock.lock();
-        --m_reading;
-        adopt(folder);
-        m_bytes += folder->bytes;
-        m_read.emplace(std::make_pair(next.parent.get(), next.index), std::move(folder));
-        slot = SlotState::Ready;
-        m_ready.notify_all();
-        // New subfolders may be queued for the other workers.
-        m_wake.notify_all();
+        readNext(lock);
     }
+}
+
+// Under the lock, which it lets go of while reading: reads the earliest
+// folder of the queue and leaves it ready to take.
+void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
+{
+    Pending next = m_queue.top();
+    m_queue.pop();
+    SlotState& slot = next.parent->slots[next.index];
+    if (slot != SlotState::Pending)
+        return; // the walk read it itself
+    slot = SlotState::Reading;
+    ++m_reading;
+    wakeWorker();
+    lock.unlock();
+    FolderRef folder = read(next.parent, next.index);
+    lock.lock();
+    --m_reading;
+    adopt(folder);
+    m_bytes += folder->bytes;
+    m_read.emplace(std::make_pair(next.parent.get(), next.index), std::move(folder));
+    slot = SlotState::Ready;
+    if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)
+        m_ready.notify_one();
+    // New subfolders may be queued for the other workers.
+    wakeWorker();
 }
 
 // The walk goes depth first, from a folder's last subfolder to its first.

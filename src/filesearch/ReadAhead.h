@@ -37,12 +37,15 @@ public:
 
     // Bounds of what is read ahead and not yet taken, so the workers never
     // run far ahead of the walk in memory or descriptors.
-    static constexpr int MostListings = 2048;
-    static constexpr std::size_t MostBytes = 8u << 20;
+    static constexpr int MostListings = 1024;
+    static constexpr std::size_t MostBytes = 2u << 20;
     static constexpr int MostOpen = 256; // folders held open for their subfolders
 
-    // The processors this process may run on, less the walk's own; at least
-    // one thread is only worth it with two processors or more.
+    // One worker per processor this process may run on, up to MostWorkers,
+    // and none on a single processor, where the walk reads best itself.
+    // More workers than that only contend for the folders' locks in the
+    // kernel and for this object's.
+    static constexpr int MostWorkers = 2;
     static int defaultWorkers();
 
     ReadAhead(FolderReader& reader, int workers);
@@ -77,7 +80,12 @@ private:
     FolderRef read(const FolderRef& parent, int index);
     void adopt(const FolderRef& folder);
     bool mayStart() const;
+    // Wakes one idle worker when there is something it may start: one at a
+    // time, each woken one passing it on, since waking them all for every
+    // folder costs more than reading it.
+    void wakeWorker();
     void work();
+    void readNext(std::unique_lock<std::mutex>& lock);
 
     FolderReader& m_reader;
     std::mutex m_mutex;
@@ -85,6 +93,10 @@ private:
     std::condition_variable m_ready; // the walk: a folder it waits for is read
     std::priority_queue<Pending, std::vector<Pending>, LaterInWalk> m_queue;
     std::map<std::pair<const Folder*, int>, FolderRef> m_read; // read ahead, not yet taken
+    int m_idle = 0;                                            // workers waiting on m_wake
+    // The subfolder the walk waits for, if any; only its reading wakes it.
+    const Folder* m_awaitedParent = nullptr;
+    int m_awaitedIndex = -1;
     int m_reading = 0;
     std::size_t m_bytes = 0; // of the listings in m_read
     int m_open = 0;

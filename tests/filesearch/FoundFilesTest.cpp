@@ -8,7 +8,9 @@ namespace {
 TEST(FoundFilesTest, GivesBackEveryPathAcrossBlocksAndFolders)
 {
     FoundFiles found;
-    const std::string deep = "/" + std::string(70000, 'd'); // longer than a block
+    std::string deep; // longer than a block
+    for (int i = 0; i < 7000; ++i)
+        deep += "/dddddddddd";
     std::vector<std::string> expected;
     // Enough names to fill several blocks, in folders that change now and then.
     for (int i = 0; i < 20000; ++i) {
@@ -23,14 +25,26 @@ TEST(FoundFilesTest, GivesBackEveryPathAcrossBlocksAndFolders)
     ASSERT_EQ(found.count(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(found.path(i), expected[i]) << i;
-    // About a result's name and eight bytes, not a string apiece.
-    EXPECT_LT(found.bytesHeld(), 20000u * 40 + 2 * 70000);
+    // About a result's name and six bytes, a folder's name and a dozen (the
+    // deep one is made twice), and the last blocks partly filled.
+    EXPECT_LT(found.bytesHeld(), 20000u * 24 + 2 * 7000 * 24 + 2 * TextBlocks::BlockSize);
 
     found.clear();
     EXPECT_EQ(found.count(), 0u);
     EXPECT_LT(found.bytesHeld(), 100u);
     ASSERT_TRUE(found.add("/a", "b"));
     EXPECT_EQ(found.path(0), "/a/b");
+}
+
+TEST(FoundFilesTest, FoldersInsideAndBesideEachOtherKeepTheirPaths)
+{
+    // The walk's order: deepest first, a folder's own results after its subfolders'.
+    const std::vector<std::string> folders{"/a/b/c", "/a/b", "/a/bc", "/a", "/", "/z/y", "/a/b/c"};
+    FoundFiles found;
+    for (const std::string& folder : folders)
+        ASSERT_TRUE(found.add(folder, "n"));
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(found.path(i), (folders[i] == "/" ? "" : folders[i]) + "/n");
 }
 
 TEST(FoundFilesTest, IsFullAtItsCapacity)
