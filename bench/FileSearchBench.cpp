@@ -363,17 +363,17 @@ int peakMemory()
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
     QApplication::processEvents();
     malloc_trim(0);
-    std::printf("heap in use before %.1f MB\n", static_cast<double>(heapInUse()) / 1048576.0);
+    const double heapBefore = static_cast<double>(heapInUse()) / 1048576.0;
     const long before = statusKb("VmRSS:");
     window.controls().cmdSearch->click();
     QApplication::processEvents();
     const long peak = statusKb("VmHWM:");
     std::printf("found %d, resident before %ld kB, peak %ld kB, growth %.1f MB, results hold "
-                "%.1f MB, heap in use after %.1f MB\n",
+                "%.1f MB, main heap in use %.1f MB before and %.1f MB after\n",
                 window.controls().lstFoundFiles->model()->rowCount(), before, peak,
                 static_cast<double>(peak - before) / 1024.0,
                 static_cast<double>(window.search().lstFoundFiles.bytesHeld()) / 1048576.0,
-                static_cast<double>(heapInUse()) / 1048576.0);
+                heapBefore, static_cast<double>(heapInUse()) / 1048576.0);
     return 0;
 }
 
