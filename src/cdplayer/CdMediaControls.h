@@ -6,7 +6,6 @@
 
 class CdButtons;
 class Clock;
-class MediaPlayerRemote;
 struct CdState;
 
 // The CD player as the desktop's media controls see and drive it: each
