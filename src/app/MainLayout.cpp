@@ -1,6 +1,7 @@
 #include "app/MainLayout.h"
 
 #include "calculator/ReadoutLabel.h"
+#include "platform/ProductName.h"
 #include "ui/Controls.h"
 #include "ui/LineShape.h"
 #include "ui/Look.h"
@@ -87,7 +88,7 @@ void layoutMenu(QMainWindow* window, MainControls& c)
     QMenuBar* bar = window->menuBar();
     c.shrink = bar->addAction(QStringLiteral("&Minimize"));
     c.seek = bar->addAction(QStringLiteral("&Search For A File Or Program"));
-    c.about = bar->addAction(QStringLiteral("&About Quillbay"));
+    c.about = bar->addAction(QStringLiteral("&About ") + QLatin1String(ProductName));
     c.saver = bar->addAction(QStringLiteral("Start Screen Sa&ver"));
     c.help = bar->addAction(QStringLiteral("&Help"));
     c.shrink->setObjectName(QStringLiteral("shrink"));
@@ -315,7 +316,7 @@ MainControls layoutMain(QMainWindow* window, const QIcon& icon)
 {
     MainControls c;
     window->setObjectName(QStringLiteral("frmmain"));
-    window->setWindowTitle(QStringLiteral("Quillbay"));
+    window->setWindowTitle(QLatin1String(ProductName));
     window->setWindowIcon(icon);
     window->setFont(look::defaultFont());
     layoutMenu(window, c);

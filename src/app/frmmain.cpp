@@ -2,6 +2,7 @@
 
 #include "app/MainLayout.h"
 #include "platform/InstanceLock.h"
+#include "platform/ProductName.h"
 #include "platform/SystemFacts.h"
 #include "shell/ZoomEffects.h"
 
@@ -132,7 +133,7 @@ void frmmain::resizeHandling(Qt::WindowStates before, Qt::WindowStates now)
         CollapseEffect(300);
         ShowTitleTime();
     } else if (!minimized) {
-        setWindowTitle(QStringLiteral("Quillbay"));
+        setWindowTitle(QLatin1String(ProductName));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/frmmain.h"
+#include "platform/ProductName.h"
 #include "platform/linux/DesktopScreenSaver.h"
 #include "platform/linux/DesktopSleepInhibitor.h"
 #include "platform/linux/ImmediateProcessExit.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(icons);
-    QApplication::setApplicationName(QStringLiteral("Quillbay"));
+    QApplication::setApplicationName(QLatin1String(ProductName));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillbay.quillbay"));
     // The tray icon and the hidden main window must not end the program when
     // the last visible window closes; only the program's own end does.

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/MediaService.h"
+#include "platform/ProductName.h"
 
 #include <QString>
 #include <cstring>
@@ -21,7 +22,7 @@ bool MciChannel::SendMciCommand(std::string_view command, bool report)
         // The box must tell the user something even if the service has no text.
         if (m_strMciError.empty())
             m_strMciError = "The CD audio device reported error " + std::to_string(code) + ".";
-        m_dialogs.message(QString::fromLocal8Bit(m_strMciError), QStringLiteral("Quillbay"));
+        m_dialogs.message(QString::fromLocal8Bit(m_strMciError), QLatin1String(ProductName));
     }
     return m_lngMciResult == 0;
 }

@@ -5,10 +5,11 @@
 #include "platform/Beeper.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 
 namespace {
 
-const QString ProductName = QStringLiteral("Quillbay");
+const QString Title = QLatin1String(ProductName);
 
 } // namespace
 
@@ -45,7 +46,7 @@ void Alarm::setAlarmTime()
         return;
     const auto value = m_parser.value(entered);
     if (!value) {
-        m_dialogs.message(QStringLiteral("The time you entered was not valid."), ProductName);
+        m_dialogs.message(QStringLiteral("The time you entered was not valid."), Title);
         return;
     }
     m_varAlarmAt = *value;
@@ -59,10 +60,9 @@ void Alarm::CheckAlarm()
     // re-arming.
     const bool due = at && t >= *at;
     if (due && !m_intAlarmRang) {
-        for (int i = 0; i < ALARM_BEEPS; ++i)
+        for (int i = 0; i < AlarmBeeps; ++i)
             m_beeper.beep();
-        m_dialogs.message(QStringLiteral("ALARM SET --- Go Do What You Were Going To Do!"),
-                          ProductName);
+        m_dialogs.message(QStringLiteral("ALARM SET --- Go Do What You Were Going To Do!"), Title);
         m_intAlarmRang = true;
     } else if (!due) {
         m_intAlarmRang = false;

@@ -11,7 +11,7 @@ class Clock;
 class Dialogs;
 
 // The number of beeps when the alarm rings.
-constexpr int ALARM_BEEPS = 886;
+constexpr int AlarmBeeps = 886;
 
 // The alarm setting: text (empty, or an entry that was not a date or time),
 // which sets no alarm, or a date-time value.

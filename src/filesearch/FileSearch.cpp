@@ -2,6 +2,7 @@
 
 #include "filesearch/ShownText.h"
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Quillbay");
+const QString Title = QLatin1String(ProductName);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "filesearch/FolderList.h"
 #include "filesearch/FoundFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ bool FolderWalk::addFiles()
     for (int i = 0; i < files; ++i) {
         if (!m_found.add(folder, m_filList.name(i))) {
             m_dialogs.message(QStringLiteral("You've filled the list box. Abandoning search..."),
-                              QStringLiteral("Quillbay"));
+                              QLatin1String(ProductName));
             return true;
         }
     }

@@ -5,13 +5,14 @@
 #include "filesearch/ShownText.h"
 #include "platform/DesktopFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-const QString Title = QStringLiteral("Quillbay");
+const QString Title = QLatin1String(ProductName);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/Tray.h"
 
+#include "platform/ProductName.h"
 #include "platform/TrayIcon.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ void Tray::AddTrayIcon()
 
 void Tray::SetTrayIcon()
 {
-    m_icon.modify(QStringLiteral("Quillbay"));
+    m_icon.modify(QLatin1String(ProductName));
 }
 
 void Tray::RemoveTrayIcon()

@@ -1,6 +1,7 @@
 #include "shell/WindowCommands.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 #include "platform/ScreenSaver.h"
 #include "platform/TrayIcon.h"
 
@@ -37,7 +38,7 @@ void WindowCommands::saverClick()
     if (m_hiddenToTray)
         trayActivity();
     m_dialogs.message(QStringLiteral("No screen saver could be started."),
-                      QStringLiteral("Quillbay"));
+                      QLatin1String(ProductName));
 }
 
 void WindowCommands::trayActivity()

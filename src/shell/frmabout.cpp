@@ -1,9 +1,10 @@
 #include "shell/frmabout.h"
 
+#include "platform/ProductName.h"
 #include "ui/Twips.h"
 
 frmabout::frmabout(QWidget* owner)
-    : InfoWindow(owner, "frmabout", QStringLiteral("About Quillbay"),
+    : InfoWindow(owner, "frmabout", QStringLiteral("About ") + QLatin1String(ProductName),
                  QStringLiteral(":/icons/about.svg"), twips::rect(1500, 1500, 6720, 3570))
 {
     addLabel("Label1",

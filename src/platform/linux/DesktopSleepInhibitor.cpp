@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopSleepInhibitor.h"
 
+#include "platform/ProductName.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -8,7 +10,7 @@
 
 namespace {
 
-const QString Application = QStringLiteral("Quillbay");
+const QString Application = QLatin1String(ProductName);
 const QString Reason = QStringLiteral("Playing an audio CD");
 // The portal's flags: 4 suspending the machine, 8 the session going idle.
 constexpr uint PortalSuspendAndIdle = 4 | 8;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProductName.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QGuiApplication>
@@ -29,7 +31,7 @@ public:
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
-    QString identity() const { return QStringLiteral("Quillbay"); }
+    QString identity() const { return QLatin1String(ProductName); }
     // The desktop entry's name without ".desktop", as main() gives it to Qt.
     QString desktopEntry() const { return QGuiApplication::desktopFileName(); }
     QStringList supportedUriSchemes() const { return {}; }

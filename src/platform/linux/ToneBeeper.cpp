@@ -1,5 +1,7 @@
 #include "platform/linux/ToneBeeper.h"
 
+#include "platform/ProductName.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +35,7 @@ pa_simple* openStream()
 {
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, SampleRate, 1};
     int error = 0;
-    return pa_simple_new(nullptr, "Quillbay", PA_STREAM_PLAYBACK, nullptr, "Beep", &sampleFormat,
+    return pa_simple_new(nullptr, ProductName, PA_STREAM_PLAYBACK, nullptr, "Beep", &sampleFormat,
                          nullptr, nullptr, &error);
 }
 

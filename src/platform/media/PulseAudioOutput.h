@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProductName.h"
 #include "platform/media/AudioOutput.h"
 
 #include <string>
@@ -39,7 +40,7 @@ public:
     std::uint64_t playedFrames() override;
     void setMediaName(const std::string& name) override;
 
-    static constexpr const char* ApplicationName = "Quillbay";
+    static constexpr const char* ApplicationName = ProductName;
     static constexpr const char* ApplicationId = "io.github.quillbay.Quillbay";
     static constexpr const char* IconName = "quillbay";
 
