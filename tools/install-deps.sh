@@ -10,7 +10,7 @@ build_packages=(
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 test_packages=(
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
     xvfb x11-utils xdotool trayer xcompmgr imagemagick fd-find
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils flac
