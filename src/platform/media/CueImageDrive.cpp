@@ -57,7 +57,11 @@ std::unique_ptr<LoadedCueImage> LoadedCueImage::load(const std::string& path, st
     auto image = std::make_unique<LoadedCueImage>();
     std::vector<int> fileSectors;
     for (const CueSheet::File& file : sheet.files) {
-        const std::string found = findCueDataFile(path, file.name, sheet.files.size() == 1);
+        // The like-named bin stands in only for a raw file: it holds no
+        // WAVE or FLAC header.
+        const bool onlyRawFile =
+            sheet.files.size() == 1 && file.type != CueSheet::FileType::Decoded;
+        const std::string found = findCueDataFile(path, file.name, onlyRawFile);
         if (found.empty()) {
             error = "its data file " + file.name + " cannot be found";
             return nullptr;

@@ -158,6 +158,12 @@ TEST(DiscImage, BrokenImagesFailTheOpenWithTheirReason)
         {"missing WAVE file", "--format wav --per-track",
          [](const MadeDiscImage& d) { std::filesystem::remove(d.path("album-02.wav")); },
          "album-02.wav cannot be found"},
+        {"missing single FLAC file beside a bin named like the sheet", "--format flac",
+         [](const MadeDiscImage& d) {
+             std::filesystem::remove(d.path("album.flac"));
+             d.writeText("album.bin", std::string(75 * 2352, '\0'));
+         },
+         "its data file album.flac cannot be found"},
         {"corrupt FLAC", "--format flac",
          [](const MadeDiscImage& d) { d.writeText("album.flac", "fLaC but nothing after it"); },
          "album.flac cannot be decoded"},
