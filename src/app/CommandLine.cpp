@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/ProductName.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -72,7 +74,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
-        result.text = QStringLiteral("Quillbay " QUILLBAY_VERSION "\n");
+        result.text = QLatin1String(ProductName) + QStringLiteral(" " QUILLBAY_VERSION "\n");
         return result;
     }
     const QStringList discs = parser.positionalArguments();
