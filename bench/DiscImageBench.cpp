@@ -1,3 +1,4 @@
+#include "AskService.h"
 #include "MadeDiscImage.h"
 #include "PrivateSoundServer.h"
 #include "platform/media/DiscImage.h"
@@ -16,14 +17,6 @@
 // to a private PulseAudio server with a null sink, started here.
 
 namespace {
-
-std::string ask(MediaService& service, const std::string& command)
-{
-    std::array<char, 30> reply{};
-    if (service.sendString(command, reply.data(), reply.size()) != 0)
-        std::abort();
-    return reply.data();
-}
 
 double processorSeconds()
 {

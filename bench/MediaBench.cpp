@@ -1,3 +1,4 @@
+#include "AskService.h"
 #include "DiscImageFixture.h"
 #include "PrivateSoundServer.h"
 #include "platform/media/SystemMediaService.h"
@@ -16,14 +17,6 @@
 // private PulseAudio server with a null sink, started here.
 
 namespace {
-
-std::string ask(MediaService& service, const char* command)
-{
-    std::array<char, 30> reply{};
-    if (service.sendString(command, reply.data(), reply.size()) != 0)
-        std::abort();
-    return reply.data();
-}
 
 // Three tracks of a minute each.
 struct Rig

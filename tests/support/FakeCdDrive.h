@@ -7,12 +7,24 @@
 #include <mutex>
 #include <set>
 
-// A drive holding a disc made of the given tracks, whose sectors hold
-// DiscImageFixture::pattern. Tests take the disc out, open the door, make
-// sectors unreadable or make the drive's door immovable.
+// A drive holding a disc made of the given tracks, laid out one after the
+// other from sector 0, whose sectors hold DiscImageFixture::pattern. Tests
+// take the disc out, open the door (by command or by hand), name the disc,
+// make sectors unreadable or make the drive's door immovable.
 class FakeCdDrive : public CdDrive
 {
 public:
+    static constexpr int SectorsPerSecond = 75;
+
+    // An audio disc of the given track lengths.
+    static std::vector<DiscImageFixture::Track> audioTracks(const std::vector<int>& seconds)
+    {
+        std::vector<DiscImageFixture::Track> tracks;
+        for (int s : seconds)
+            tracks.push_back({s * SectorsPerSecond, true});
+        return tracks;
+    }
+
     explicit FakeCdDrive(std::vector<DiscImageFixture::Track> tracks)
     {
         int start = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MemoryCdDrive.h"
+#include "AskService.h"
+#include "FakeCdDrive.h"
 #include "SteppedAudioOutput.h"
 #include "platform/media/MciInterpreter.h"
 
@@ -21,7 +22,7 @@ public:
 
     explicit TestCdService(std::vector<int> trackSeconds)
     {
-        auto drive = std::make_unique<MemoryCdDrive>(std::move(trackSeconds));
+        auto drive = std::make_unique<FakeCdDrive>(FakeCdDrive::audioTracks(trackSeconds));
         auto output = std::make_unique<SteppedAudioOutput>();
         m_drive = drive.get();
         m_output = output.get();
@@ -46,20 +47,13 @@ public:
     // Names the disc and its first tracks; done before the disc is first read.
     void name(CdText disc, std::vector<CdText> tracks)
     {
-        m_drive->discNames = std::move(disc);
-        m_drive->trackNames = std::move(tracks);
+        m_drive->name(std::move(disc), std::move(tracks));
     }
     // Opens or closes the door by hand, without a command.
-    void setDoorByHand(bool open) { m_drive->open = open; }
+    void setDoorByHand(bool open) { m_drive->setDoor(open); }
 
     // Sends a command without recording it; it must succeed.
-    std::string run(const std::string& command)
-    {
-        char reply[64] = {};
-        if (m_interpreter->sendString(command, reply, sizeof reply) != 0)
-            throw std::runtime_error("the service refused: " + command);
-        return reply;
-    }
+    std::string run(const std::string& command) { return ask(*m_interpreter, command); }
 
     std::uint32_t sendString(const std::string& command, char* reply,
                              std::size_t replyLength) override
@@ -77,7 +71,7 @@ public:
     }
 
 private:
-    MemoryCdDrive* m_drive = nullptr;
+    FakeCdDrive* m_drive = nullptr;
     SteppedAudioOutput* m_output = nullptr;
     std::unique_ptr<MciInterpreter> m_interpreter;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AskService.h"
 #include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
 #include "platform/media/MciInterpreter.h"
@@ -36,13 +37,7 @@ public:
     }
 
     // Sends a command that must succeed and returns its reply.
-    std::string ask(const std::string& command)
-    {
-        std::array<char, 64> reply{};
-        const std::uint32_t code = mci->sendString(command, reply.data(), reply.size());
-        EXPECT_EQ(code, 0u) << command << ": " << mci->errorString(code);
-        return reply.data();
-    }
+    std::string ask(const std::string& command) { return ::ask(*mci, command); }
     std::uint32_t send(const std::string& command) { return mci->sendString(command, nullptr, 0); }
 
     void openAsTheProgramDoes()

@@ -5,6 +5,8 @@
 #include "ScopedVariable.h"
 #include "platform/media/MciError.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // The program's own start-up and status questions against an image named by
