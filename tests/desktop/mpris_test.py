@@ -93,6 +93,30 @@ class MprisTest(unittest.TestCase):
         except FileNotFoundError:
             return []
 
+    def watch_signals(self):
+        """Starts recording the signals the player sends, as a panel sees them."""
+        self.signal_log = os.path.join(self.desktop.dir, "signals.log")
+        with open(self.signal_log, "w") as log:
+            self.desktop.spawn(["dbus-monitor", "--session",
+                                "type='signal',path='/org/mpris/MediaPlayer2'"],
+                               env=self.env(), stdout=log, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "NameAcquired" in self.read_signal_log(), what="the bus monitor")
+
+    def read_signal_log(self):
+        with open(self.signal_log) as log:
+            return log.read()
+
+    def signals(self):
+        """The player's signals so far: each as its member and the text of its body."""
+        blocks = []
+        for line in self.read_signal_log().splitlines():
+            if line.startswith("signal "):
+                member = line.split("member=")[1]
+                blocks.append([member, ""] if "path=/org/mpris/MediaPlayer2;" in line else None)
+            elif blocks and blocks[-1] is not None:
+                blocks[-1][1] += " ".join(line.split()) + " "
+        return [tuple(block) for block in blocks if block is not None]
+
     def sink_input(self):
         """The properties of the program's stream, as the sound server lists them."""
         listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env(),
@@ -116,6 +140,7 @@ class MprisTest(unittest.TestCase):
         self.assertEqual(self.playerctl("metadata", "xesam:album"), "A Day")
         self.assertEqual(self.playerctl("metadata", "xesam:artist"), "The Hours")
         self.assertEqual(self.inhibition_log(), [])
+        self.watch_signals()
 
         self.playerctl("play")
         wait_until(lambda: self.playerctl("status") == "Playing", what="playing")
@@ -130,18 +155,38 @@ class MprisTest(unittest.TestCase):
         self.assertEqual(self.playerctl("metadata", "xesam:trackNumber"), "2")
         self.assertEqual(self.playerctl("status"), "Playing")
         self.assertAlmostEqual(tone(self.record(1.5)), 500, delta=10)
+        # Over seconds of playback the bus heard only the two changes, each
+        # with just what changed: no signal per tick, no Seeked without a jump.
+        sent = self.signals()
+        self.assertEqual([member for member, _ in sent], ["PropertiesChanged"] * 2, sent)
+        self.assertEqual(sent[0][1], 'string "org.mpris.MediaPlayer2.Player" array [ '
+                         'dict entry( string "PlaybackStatus" variant string "Playing" ) ] '
+                         'array [ ] ')
+        for expected in ['string "Metadata"', 'string "mpris:length" variant int64 12000000',
+                         'object path "/io/github/quillbay/Quillbay/Track/2"',
+                         'string "xesam:title" variant string "Noon"',
+                         'string "xesam:trackNumber" variant int32 2']:
+            self.assertIn(expected, sent[1][1])
+        self.assertNotIn("PlaybackStatus", sent[1][1])
         stream = wait_until(lambda: (p := self.sink_input()).get("media.name", "").endswith(
             "Noon") and p, what="the stream to be named after track 2")
         self.assertEqual(stream["media.name"], "Quillbay \u2014 track 2: Noon")
         self.assertEqual(stream["media.role"], "music")
         self.assertEqual(stream["application.name"], "Quillbay")
-        self.assertEqual(stream["application.id"], "io.github.quillbay.Quillbay")
+        # The desktop entry's id, the one MPRIS's DesktopEntry gives too.
+        self.assertEqual(stream["application.id"], "io.github.quillbay.quillbay")
+        self.assertIn('"io.github.quillbay.quillbay"', self.desktop.bus_call(
+            "--dest=org.mpris.MediaPlayer2.quillbay", "/org/mpris/MediaPlayer2",
+            "org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2",
+            "string:DesktopEntry"))
         self.assertEqual(stream["application.icon_name"], "quillbay")
 
         self.playerctl("pause")
         wait_until(lambda: self.playerctl("status") == "Paused", what="paused")
         wait_until(lambda: self.inhibition_log() == ["Inhibit", "UnInhibit"],
                    what="the inhibition to be released on pause")
+        wait_until(lambda: 'string "PlaybackStatus" variant string "Paused"' in
+                   self.signals()[-1][1], what="PropertiesChanged to say paused")
         paused_at = float(self.playerctl("position"))
         self.assertEqual(tone(self.record(1.0)), 0)
         self.assertEqual(float(self.playerctl("position")), paused_at)

@@ -41,7 +41,9 @@ public:
     void setMediaName(const std::string& name) override;
 
     static constexpr const char* ApplicationName = ProductName;
-    static constexpr const char* ApplicationId = "io.github.quillbay.Quillbay";
+    // The desktop entry's id, as the desktop's media controls and window
+    // manager are given it, so a mixer finds the same application.
+    static constexpr const char* ApplicationId = "io.github.quillbay.quillbay";
     static constexpr const char* IconName = "quillbay";
 
 private:
