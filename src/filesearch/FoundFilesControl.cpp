@@ -103,8 +103,12 @@ void FoundFilesControl::showMenu(int row, const QPoint& at)
 
 void FoundFilesControl::showMenuAtCurrentRow()
 {
-    // Below the row, where the user's eyes are, not at the mouse.
+    // Below the row, where the user's eyes are, not at the mouse; a row
+    // scrolled out of sight is brought back first, so the user sees which
+    // file the menu is about.
     const QModelIndex current = m_view->currentIndex();
+    if (current.isValid())
+        m_view->scrollTo(current);
     const QRect place = m_view->visualRect(current);
     showMenu(current.row(), m_view->viewport()->mapToGlobal(place.bottomLeft()));
 }

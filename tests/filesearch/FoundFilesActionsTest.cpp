@@ -227,6 +227,41 @@ TEST_F(FoundFilesActionsTest, TheMenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow)
     }
 }
 
+// The menu acts on the current row, so from the keyboard it first brings
+// that row into view: a menu for a file scrolled out of sight would open
+// off the list, on a file the user cannot see.
+TEST(FoundFilesMenuKeyTest, TheCurrentRowIsScrolledIntoViewAndTheMenuOpensBelowIt)
+{
+    TempTree tree;
+    for (int i = 10; i < 50; ++i)
+        tree.add("f" + std::to_string(i) + ".txt");
+    CurrentDirectory cwd(tree.root);
+    FakeFolderReader reader;
+    FakeDialogs dialogs;
+    FakeDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
+    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.controls().cmdSearch->click();
+    QListView* list = window.controls().lstFoundFiles;
+    ASSERT_EQ(list->model()->rowCount(), 40);
+    auto* menu = list->findChild<QMenu*>(QStringLiteral("foundFileMenu"));
+
+    const QModelIndex first = list->model()->index(0, 0);
+    list->setFocus();
+    list->setCurrentIndex(first);
+    list->scrollToBottom();
+    ASSERT_FALSE(list->viewport()->rect().intersects(list->visualRect(first)));
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(first)));
+    const QPoint below = list->viewport()->mapToGlobal(list->visualRect(first).bottomLeft());
+    EXPECT_LE(std::abs(menu->pos().y() - below.y()), 2);
+    menu->hide();
+}
+
 TEST_F(FoundFilesActionsTest, CopiesTakeEverySelectedRowInTheListsOrder)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
