@@ -4,6 +4,7 @@
 #include "RecordedProgramEnd.h"
 #include "TempTree.h"
 #include "filesearch/FileUrls.h"
+#include "filesearch/FilesMimeData.h"
 #include "filesearch/VodAvav.h"
 
 #include <QAction>
@@ -334,6 +335,8 @@ TEST(FileUrls, KeepEveryByteOfTheName)
         {"/tmp/caf\xc3\xa9", "file:///tmp/caf%C3%A9"},
         // Not valid UTF-8: the byte itself reaches the desktop.
         {"/tmp/\xff.txt", "file:///tmp/%FF.txt"},
+        // A newline is legal in a name; it must not split the URI list.
+        {"/tmp/two\nlines", "file:///tmp/two%0Alines"},
         {"/", "file:///"},
     };
     for (const Case& c : cases) {
@@ -344,6 +347,13 @@ TEST(FileUrls, KeepEveryByteOfTheName)
         EXPECT_EQ(url.toEncoded(), c.url);
     }
     EXPECT_EQ(fileUrl("/tmp/a b"), QUrl::fromLocalFile(QStringLiteral("/tmp/a b")));
+
+    // The copied and dragged list keeps them: one line per file.
+    const FilesMimeData copied({"/tmp/two\nlines", "/tmp/\xff.txt"}, FilesMimeData::Carry::Files);
+    EXPECT_EQ(copied.data(QStringLiteral("text/uri-list")),
+              "file:///tmp/two%0Alines\r\nfile:///tmp/%FF.txt\r\n");
+    EXPECT_EQ(copied.data(QStringLiteral("x-special/gnome-copied-files")),
+              "copy\nfile:///tmp/two%0Alines\nfile:///tmp/%FF.txt");
 }
 
 } // namespace
