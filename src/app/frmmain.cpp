@@ -19,8 +19,7 @@ frmmain::frmmain(Platform& platform)
       m_windowCommands(*this, platform.tray, platform.screenSaver, platform.dialogs),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
-      m_keypad(m_calculator, {m_c.Readout, m_c.Number, m_c.Operator, m_c.Decimal, m_c.Percent,
-                              m_c.CancelEntry, m_c.Cancel}),
+      m_keypad(m_calculator, m_c),
       m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system(),
                 {platform.mediaRemote, platform.sleepInhibitor, platform.clock}),
       m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())

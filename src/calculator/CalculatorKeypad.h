@@ -1,23 +1,11 @@
 #pragma once
 
+#include "calculator/KeypadControls.h"
+
 #include <QObject>
-#include <array>
 
 class Calculator;
-class QLabel;
 class QPushButton;
-
-// The calculator's controls on the main window.
-struct KeypadControls
-{
-    QLabel* Readout = nullptr;
-    std::array<QPushButton*, 10> Number{};
-    std::array<QPushButton*, 5> Operator{};
-    QPushButton* Decimal = nullptr;
-    QPushButton* Percent = nullptr;
-    QPushButton* CancelEntry = nullptr;
-    QPushButton* Cancel = nullptr;
-};
 
 // Wires the keypad to the calculator: each key's click goes to the
 // calculator, with the key's caption as its digit or operator, and the

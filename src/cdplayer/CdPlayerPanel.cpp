@@ -1,6 +1,5 @@
 #include "cdplayer/CdPlayerPanel.h"
 
-#include "app/MainLayout.h"
 #include "cdplayer/CdState.h"
 #include "platform/SleepInhibitor.h"
 
@@ -10,7 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-CdPlayerPanel::CdPlayerPanel(const MainControls& controls, MciChannel& channel, CdState& state,
+CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
                              Dialogs& dialogs, QLocale locale, Desktop desktop)
     : m_c(controls), m_cd(state), m_sleep(desktop.sleep), m_status(channel, state, *this),
       m_transport(channel, state, m_status, dialogs, std::move(locale)),

@@ -2,6 +2,7 @@
 
 #include "cdplayer/CdButtons.h"
 #include "cdplayer/CdMediaControls.h"
+#include "cdplayer/CdPlayerControls.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
 #include "cdplayer/CdView.h"
@@ -17,7 +18,6 @@ class MediaPlayerRemote;
 class QPushButton;
 class SleepInhibitor;
 struct CdState;
-struct MainControls;
 
 // The main window's CD player pane: forwards the CD buttons and the Timer2
 // tick to the status update and the transport, one handler at a time, and
@@ -34,7 +34,7 @@ public:
         const Clock& clock;
     };
 
-    CdPlayerPanel(const MainControls& controls, MciChannel& channel, CdState& state,
+    CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
                   Dialogs& dialogs, QLocale locale, Desktop desktop);
 
     MediaPlayerCommands& mediaControls() { return m_mediaControls; }
@@ -56,7 +56,7 @@ private:
     void runHandler(const std::function<void()>& handler);
     QPushButton* button(CdButton which) const;
 
-    const MainControls& m_c;
+    const CdPlayerControls& m_c;
     CdState& m_cd;
     SleepInhibitor& m_sleep;
     CdStatus m_status;

@@ -1,6 +1,5 @@
 #include "clock/MainClock.h"
 
-#include "app/MainLayout.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -10,7 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-MainClock::MainClock(QMainWindow* window, const MainControls& controls, const Clock& clock,
+MainClock::MainClock(QMainWindow* window, const ClockControls& controls, const Clock& clock,
                      Dialogs& dialogs, Beeper& beeper, const QLocale& locale)
     : QObject(window), m_window(window), m_c(controls), m_display(clock, *this, locale),
       m_alarm(clock, dialogs, beeper, locale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/Alarm.h"
+#include "clock/ClockControls.h"
 #include "clock/ClockDisplay.h"
 #include "clock/ClockView.h"
 #include "platform/ReentryGuard.h"
@@ -12,7 +13,6 @@ class Beeper;
 class Clock;
 class Dialogs;
 class QMainWindow;
-struct MainControls;
 
 // The main window's clock and alarm controls wired to their behaviours:
 // Timer1's tick (alarm check, then display update), the colour bars, the
@@ -20,7 +20,7 @@ struct MainControls;
 class MainClock : public QObject, private ClockView
 {
 public:
-    MainClock(QMainWindow* window, const MainControls& controls, const Clock& clock,
+    MainClock(QMainWindow* window, const ClockControls& controls, const Clock& clock,
               Dialogs& dialogs, Beeper& beeper, const QLocale& locale);
 
     void clearAlarmSetting() { m_alarm.clear(); }
@@ -41,7 +41,7 @@ private:
     void setTimeText(const QString& text) override;
 
     QMainWindow* m_window;
-    const MainControls& m_c;
+    const ClockControls& m_c;
     ClockDisplay m_display;
     Alarm m_alarm;
     ReentryGuard m_guard;
