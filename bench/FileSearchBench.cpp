@@ -19,7 +19,6 @@
 #include <malloc.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,9 +241,8 @@ void hundredThousandInOneFolderInWindow(benchmark::State& state)
 }
 BENCHMARK(hundredThousandInOneFolderInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Runs a tool to the end for each iteration; its peak resident memory is a
-// counter.
-void runTool(benchmark::State& state, std::vector<std::string> args)
+// Runs a tool to the end, its output thrown away; true when it could start.
+bool runOnce(std::vector<std::string> args)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -253,22 +251,38 @@ void runTool(benchmark::State& state, std::vector<std::string> args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    long peak = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the tool");
-            break;
-        }
-        int status = 0;
-        struct rusage usage
-        {
-        };
-        wait4(pid, &status, 0, &usage);
-        peak = std::max(peak, usage.ru_maxrss);
-    }
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
+    int status = 0;
+    if (started)
+        waitpid(pid, &status, 0);
+    return started;
+}
+
+// Runs a tool for each iteration; then once more under GNU time (Debian
+// "time") for its peak resident memory, a counter. The rusage this process
+// gets for its own child would count this process's memory too, which the
+// child had until it ran the tool.
+void runTool(benchmark::State& state, const std::vector<std::string>& args)
+{
+    for (auto _ : state) {
+        if (!runOnce(args)) {
+            state.SkipWithError("cannot start the tool");
+            return;
+        }
+    }
+    const std::string report = baseFolder() + "/.peak";
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), args.begin(), args.end());
+    if (runOnce(timed)) {
+        std::FILE* file = std::fopen(report.c_str(), "r");
+        long kb = 0;
+        if (file && std::fscanf(file, "%ld", &kb) == 1)
+            state.counters["peak_rss_mb"] = static_cast<double>(kb) / 1024.0;
+        if (file)
+            std::fclose(file);
+    }
 }
 
 void findTool(benchmark::State& state, const std::string& root)

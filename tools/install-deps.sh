@@ -15,7 +15,7 @@ test_packages=(
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils flac
     desktop-file-utils appstream strace playerctl
-    dpkg-dev lintian man-db binutils
+    dpkg-dev lintian man-db binutils time
 )
 
 wanted=("${build_packages[@]}")
