@@ -38,7 +38,7 @@ public:
     // Bounds of what is read ahead and not yet taken, so the workers never
     // run far ahead of the walk in memory or descriptors.
     static constexpr int MostListings = 1024;
-    static constexpr std::size_t MostBytes = 2u << 20;
+    static constexpr std::size_t MostBytes = 1u << 20;
     static constexpr int MostOpen = 256; // folders held open for their subfolders
 
     // One worker per processor this process may run on, up to MostWorkers,
