@@ -199,7 +199,9 @@ class MprisTest(unittest.TestCase):
         wait_until(lambda: self.inhibition_log() == ["Inhibit", "UnInhibit"] * 2,
                    what="the inhibition to be released at the end")
 
-        self.desktop.close_window(program.main_window())
+        # Quit from the desktop is answered, and then the program ends.
+        self.desktop.bus_call("--dest=org.mpris.MediaPlayer2.quillbay", "/org/mpris/MediaPlayer2",
+                              "org.mpris.MediaPlayer2.Quit")
         self.assertEqual(program.exit_code(), 0)
 
 

@@ -2,10 +2,19 @@
 
 #include "platform/MediaPlayerRemote.h"
 
+#include <QDBusMessage>
 #include <QMetaProperty>
 
-MprisRootAdaptor::MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application)
-    : QDBusAbstractAdaptor(parent), m_application(application)
+namespace {
+
+// At the program's end the bus is waited for, but not for long.
+constexpr int EndTimeoutMs = 1000;
+
+} // namespace
+
+MprisRootAdaptor::MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application,
+                                   QDBusConnection bus)
+    : QDBusAbstractAdaptor(parent), m_application(application), m_bus(std::move(bus))
 {
 }
 
@@ -16,7 +25,22 @@ void MprisRootAdaptor::Raise()
 
 void MprisRootAdaptor::Quit()
 {
-    m_application.quitProgram();
+    // The answer to this call goes out when it returns; the program ends
+    // only after that, so the caller hears success rather than a player
+    // that vanished without replying.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // The bus daemon answers a ping only after every message sent
+            // before it, the answer to Quit among them.
+            m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                      QStringLiteral("Ping")),
+                       QDBus::Block, EndTimeoutMs);
+            m_application.quitProgram();
+        },
+        Qt::QueuedConnection);
 }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player)

@@ -3,6 +3,7 @@
 #include "platform/ProductName.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QStringList>
@@ -26,7 +27,7 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
 public:
-    MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application);
+    MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application, QDBusConnection bus);
 
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
@@ -43,6 +44,7 @@ public Q_SLOTS:
 
 private:
     MediaPlayerApplication& m_application;
+    QDBusConnection m_bus; // the one this adaptor is exported on
 };
 
 // The MPRIS player interface: the transport, and the status of the last

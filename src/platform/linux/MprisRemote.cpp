@@ -28,7 +28,7 @@ void MprisRemote::publish(MediaPlayerCommands& player, MediaPlayerApplication& a
     if (m_object || !m_bus.isConnected())
         return;
     m_object = std::make_unique<QObject>();
-    new MprisRootAdaptor(m_object.get(), application);
+    new MprisRootAdaptor(m_object.get(), application, m_bus);
     m_player = new MprisPlayerAdaptor(m_object.get(), player);
     m_bus.registerObject(ObjectPath, m_object.get(), QDBusConnection::ExportAdaptors);
     // Another player of this name (another user's session sharing the bus)
