@@ -1,5 +1,7 @@
 #include "platform/media/CdioCdText.h"
 
+#include "platform/media/Utf8.h"
+
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
 #include <cstdint>
@@ -28,25 +30,6 @@ std::optional<std::string> latin1Bytes(const std::string& utf8)
     return bytes;
 }
 
-bool wellFormedUtf8(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80                ? 1
-                                   : c >= 0xC2 && c < 0xE0 ? 2
-                                   : c >= 0xE0 && c < 0xF0 ? 3
-                                   : c >= 0xF0 && c < 0xF5 ? 4
-                                                           : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 // libcdio's cue sheet reader takes every byte of the sheet as Latin-1, so a
 // sheet written in UTF-8 (as rippers write them today) comes out encoded
 // twice. When the bytes taken as Latin-1 are themselves well-formed UTF-8,
@@ -54,7 +37,7 @@ bool wellFormedUtf8(const std::string& text)
 std::string undoneDoubleEncoding(const std::string& text)
 {
     const std::optional<std::string> bytes = latin1Bytes(text);
-    return bytes && *bytes != text && wellFormedUtf8(*bytes) ? *bytes : text;
+    return bytes && *bytes != text && utf8::wellFormed(*bytes) ? *bytes : text;
 }
 
 class CdTextReader

@@ -1,6 +1,7 @@
 #include "platform/media/CueSheet.h"
 
 #include "platform/media/CueFileLines.h"
+#include "platform/media/Utf8.h"
 
 #include <dlfcn.h>
 #include <libcue.h>
@@ -13,25 +14,6 @@ struct CdDeleter
     void operator()(Cd* cd) const { cd_delete(cd); }
 };
 
-bool validUtf8(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80                ? 1
-                                   : c >= 0xC2 && c < 0xE0 ? 2
-                                   : c >= 0xE0 && c < 0xF0 ? 3
-                                   : c >= 0xF0 && c < 0xF5 ? 4
-                                                           : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 // Sheets are written in UTF-8 today and in Latin-1 by older rippers; a name
 // that is not UTF-8 is taken as Latin-1.
 std::string asUtf8(const char* raw)
@@ -39,7 +21,7 @@ std::string asUtf8(const char* raw)
     if (!raw)
         return {};
     const std::string text(raw);
-    if (validUtf8(text))
+    if (utf8::wellFormed(text))
         return text;
     std::string utf8;
     for (const char byte : text) {
