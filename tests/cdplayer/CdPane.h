@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "FakeMediaService.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
-#include "TestCdService.h"
 #include "app/MainLayout.h"
 #include "cdplayer/CdPlayerPanel.h"
 #include "cdplayer/CdState.h"
@@ -45,7 +45,7 @@ struct CdPane
 
     QMainWindow window;
     MainControls controls;
-    TestCdService drive;
+    FakeMediaService drive;
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
     CdState cd;

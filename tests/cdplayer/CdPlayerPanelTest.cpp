@@ -2,9 +2,9 @@
 
 #include "CdPane.h"
 #include "FakeDialogs.h"
+#include "FakeMediaService.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
-#include "TestCdService.h"
 #include "app/MainLayout.h"
 #include "app/frmmain.h"
 #include "cdplayer/CdState.h"

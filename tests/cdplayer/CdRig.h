@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "FakeMediaService.h"
 #include "QStringPrinter.h"
 #include "RecordingCdView.h"
-#include "TestCdService.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
@@ -48,7 +48,7 @@ struct CdRig
         sent();
     }
 
-    TestCdService drive;
+    FakeMediaService drive;
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
     CdState cd;

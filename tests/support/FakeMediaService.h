@@ -1,17 +1,32 @@
 #pragma once
 
+#include "AskService.h"
+#include "FakeCdDrive.h"
+#include "SteppedAudioOutput.h"
 #include "platform/MediaService.h"
+#include "platform/media/MciInterpreter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-// A media service that records each command and answers from a table keyed
-// by the exact command text. Commands not in the table succeed with an
-// empty reply. A failing answer writes no reply, as the real service does.
+// The media service of tests. It records every command, in one of two modes.
+//
+// From a table (made with no disc): answers from `answers`, keyed by the
+// exact command text. Commands not in the table succeed with an empty reply;
+// a failing answer writes no reply, as the real service does.
+//
+// Over a disc (made with track lengths): the program's own command
+// interpreter over a FakeCdDrive holding an audio disc and a
+// SteppedAudioOutput whose clock the test moves, with the CD device open
+// under "cd" in the tracks, minutes, seconds, frames format as the start-up
+// leaves it. The commands that opened it are not recorded; commands named in
+// `failing` fail with Refused.
 class FakeMediaService : public MediaService
 {
 public:
@@ -20,11 +35,48 @@ public:
         std::uint32_t code = 0;
         std::string reply;
     };
+    static constexpr std::uint32_t Refused = 9000;
+
+    FakeMediaService() = default;
+
+    explicit FakeMediaService(const std::vector<int>& trackSeconds)
+    {
+        auto drive = std::make_unique<FakeCdDrive>(FakeCdDrive::audioTracks(trackSeconds));
+        auto output = std::make_unique<SteppedAudioOutput>();
+        m_drive = drive.get();
+        m_output = output.get();
+        // The opener is called once, by the open command below.
+        auto held = std::make_shared<std::unique_ptr<CdDrive>>(std::move(drive));
+        m_interpreter = std::make_unique<MciInterpreter>(
+            [held] {
+                MciInterpreter::DriveOpening opening;
+                opening.drive = std::move(*held);
+                return opening;
+            },
+            std::move(output));
+        run("open cdaudio alias cd wait shareable");
+        run("set cd time format tmsf wait");
+    }
 
     std::vector<std::string> commands;
+    std::function<void(const std::string&)> onCommand;
+    // From a table:
     std::map<std::string, Answer> answers;
     std::map<std::uint32_t, std::string> messages;
-    std::function<void(const std::string&)> onCommand;
+    // Over a disc:
+    std::set<std::string> failing;
+
+    // Over a disc: lets the given seconds of playing time pass.
+    void advance(int seconds) { m_output->advance(seconds); }
+    // Over a disc: names the disc and its first tracks, before it is first read.
+    void name(CdText disc, std::vector<CdText> tracks)
+    {
+        m_drive->name(std::move(disc), std::move(tracks));
+    }
+    // Over a disc: opens or closes the door by hand, without a command.
+    void setDoorByHand(bool open) { m_drive->setDoor(open); }
+    // Over a disc: sends a command without recording it; it must succeed.
+    std::string run(const std::string& command) { return ask(*m_interpreter, command); }
 
     std::uint32_t sendString(const std::string& command, char* reply,
                              std::size_t replyLength) override
@@ -32,6 +84,11 @@ public:
         commands.push_back(command);
         if (onCommand)
             onCommand(command);
+        if (m_interpreter) {
+            if (failing.count(command))
+                return Refused;
+            return m_interpreter->sendString(command, reply, replyLength);
+        }
         const auto found = answers.find(command);
         const Answer answer = found == answers.end() ? Answer{} : found->second;
         if (answer.code == 0 && reply && replyLength > 0) {
@@ -44,7 +101,15 @@ public:
 
     std::string errorString(std::uint32_t code) override
     {
+        if (m_interpreter)
+            return code == Refused ? "The drive refused the command."
+                                   : m_interpreter->errorString(code);
         const auto found = messages.find(code);
         return found == messages.end() ? std::string() : found->second;
     }
+
+private:
+    FakeCdDrive* m_drive = nullptr;
+    SteppedAudioOutput* m_output = nullptr;
+    std::unique_ptr<MciInterpreter> m_interpreter;
 };
