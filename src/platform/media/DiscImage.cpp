@@ -7,11 +7,9 @@
 #include "platform/media/LibcdioDrive.h"
 #include "platform/media/PlainFile.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -53,17 +51,9 @@ bool namesDiscImage(const std::string& path)
 
 std::unique_ptr<CdDrive> openDiscImage(const std::string& path, std::string& error)
 {
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0) {
-        const int why = errno;
-        if (why == ENOENT || why == ENOTDIR)
-            error = path + " does not exist";
-        else if (why == ELOOP)
-            error = path + " is a loop of symbolic links";
-        else
-            error = path + " cannot be reached: " + std::strerror(why);
+    std::string problem;
+    if (!plainfile::reachable(path, problem)) {
+        error = path + " " + problem;
         return nullptr;
     }
     if (endsWith(path, ".toc"))
@@ -72,7 +62,6 @@ std::unique_ptr<CdDrive> openDiscImage(const std::string& path, std::string& err
         return LibcdioDrive::open(path, LibcdioDrive::Kind::NrgImage, error);
     if (libcdioReadsSheet(path))
         return LibcdioDrive::open(path, LibcdioDrive::Kind::CueImage, error);
-    std::string problem;
     auto drive = CueImageDrive::open(path, problem);
     if (!drive)
         error = "the disc image " + path + " cannot be used: " + problem;

@@ -302,17 +302,9 @@ CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string
 std::unique_ptr<LibcdioDrive> LibcdioDrive::open(const std::string& path, Kind kind,
                                                  std::string& error)
 {
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0) {
-        const int why = errno;
-        if (why == ENOENT || why == ENOTDIR)
-            error = path + " does not exist";
-        else if (why == ELOOP)
-            error = path + " is a loop of symbolic links";
-        else
-            error = path + " cannot be reached: " + std::strerror(why);
+    std::string problem;
+    if (!plainfile::reachable(path, problem)) {
+        error = path + " " + problem;
         return nullptr;
     }
     CdIo_t* handle = openHandle(path, kind, error);

@@ -90,6 +90,23 @@ bool check(const std::string& path, std::string& problem)
     return true;
 }
 
+bool reachable(const std::string& path, std::string& problem)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) == 0)
+        return true;
+    const int why = errno;
+    if (why == ENOENT || why == ENOTDIR)
+        problem = "does not exist";
+    else if (why == ELOOP)
+        problem = "is a loop of symbolic links";
+    else
+        problem = std::string("cannot be reached: ") + std::strerror(why);
+    return false;
+}
+
 bool read(const std::string& path, std::size_t maxBytes, std::string& text, std::string& problem)
 {
     const int fd = open(path, problem);

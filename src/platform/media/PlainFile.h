@@ -18,6 +18,11 @@ int open(const std::string& path, std::string& problem);
 // Whether path is, right now, a regular file that can be opened for reading.
 bool check(const std::string& path, std::string& problem);
 
+// Whether anything (a file, or a drive's device node) stands at path, links
+// followed; if not, problem says why: "does not exist", "is a loop of
+// symbolic links", or "cannot be reached: " and the system's reason.
+bool reachable(const std::string& path, std::string& problem);
+
 // Reads the whole of a regular file of at most maxBytes into text.
 bool read(const std::string& path, std::size_t maxBytes, std::string& text, std::string& problem);
 
