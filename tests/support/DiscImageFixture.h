@@ -1,7 +1,9 @@
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,20 +29,7 @@ public:
         return static_cast<std::uint8_t>((sector * 7 + byte * 13 + (byte >> 8)) & 0xff);
     }
 
-    DiscImageFixture()
-    {
-        char name[] = "/tmp/qb-disc-XXXXXX";
-        m_dir = ::mkdtemp(name);
-    }
-    ~DiscImageFixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    DiscImageFixture(const DiscImageFixture&) = delete;
-    DiscImageFixture& operator=(const DiscImageFixture&) = delete;
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_dir.path(name); }
 
     // Writes NAME.cue and NAME.bin; returns the cue sheet's path.
     std::string write(const std::string& name, const std::vector<Track>& tracks,
@@ -78,5 +67,5 @@ public:
     }
 
 private:
-    std::filesystem::path m_dir;
+    TemporaryFolder m_dir{"qb-disc"};
 };

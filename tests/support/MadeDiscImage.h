@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,20 +13,7 @@
 class MadeDiscImage
 {
 public:
-    MadeDiscImage()
-    {
-        char name[] = "/tmp/qb-made-XXXXXX";
-        m_dir = ::mkdtemp(name);
-    }
-    ~MadeDiscImage()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    MadeDiscImage(const MadeDiscImage&) = delete;
-    MadeDiscImage& operator=(const MadeDiscImage&) = delete;
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_dir.path(name); }
 
     // Runs the tool with `options` for the sheet `sheet` (a file name in the
     // folder) and the track lengths; returns the sheet's path, or "" when
@@ -58,5 +47,5 @@ public:
     }
 
 private:
-    std::filesystem::path m_dir;
+    TemporaryFolder m_dir{"qb-made"};
 };

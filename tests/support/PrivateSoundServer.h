@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "TemporaryFolder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,12 +17,11 @@ class PrivateSoundServer
 public:
     PrivateSoundServer()
     {
-        char name[] = "/tmp/qb-pulse-XXXXXX";
-        m_dir = ::mkdtemp(name);
-        const std::string socket = m_dir + "/native";
+        const std::string& dir = m_dir.root();
+        const std::string socket = m_dir.path("native");
         // The server's own runtime folder and home, in its environment only.
-        std::vector<std::string> env{"PULSE_RUNTIME_PATH=" + m_dir, "HOME=" + m_dir,
-                                     "XDG_RUNTIME_DIR=" + m_dir};
+        std::vector<std::string> env{"PULSE_RUNTIME_PATH=" + dir, "HOME=" + dir,
+                                     "XDG_RUNTIME_DIR=" + dir};
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("PULSE_", 0) != 0 && entry.rfind("HOME=", 0) != 0 &&
@@ -52,12 +52,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ~PrivateSoundServer()
-    {
-        m_server.stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    ~PrivateSoundServer() { m_server.stop(); }
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
@@ -66,7 +61,7 @@ public:
     const std::string& address() const { return m_address; }
 
 private:
-    std::string m_dir;
+    TemporaryFolder m_dir{"qb-pulse"};
     std::string m_address;
     ChildProcess m_server;
 };

@@ -1,11 +1,11 @@
 #include "AskService.h"
+#include "MadeDiscImage.h"
 #include "PrivateSoundServer.h"
 #include "ScopedVariable.h"
 #include "platform/media/SystemMediaService.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -20,27 +20,15 @@ class ToneDisc
 public:
     explicit ToneDisc(const std::string& options = "")
     {
-        char name[] = "/tmp/qb-tones-XXXXXX";
-        m_dir = ::mkdtemp(name);
-        cue = m_dir + "/tones.cue";
-        const std::string command = std::string(QB_PYTHON3) + " " + QB_SOURCE_DIR +
-                                    "/tools/make-cd-image.py --tones 400,500,700 " + options + " " +
-                                    cue + " 2 6 2";
-        made = std::system(command.c_str()) == 0;
+        cue = m_image.make("tones.cue", "--tones 400,500,700 " + options, "2 6 2");
+        made = !cue.empty();
     }
-    ~ToneDisc()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    ToneDisc(const ToneDisc&) = delete;
-    ToneDisc& operator=(const ToneDisc&) = delete;
 
     std::string cue;
     bool made = false;
 
 private:
-    std::string m_dir;
+    MadeDiscImage m_image;
 };
 
 // Seconds into the track, from a tmsf position reply.
