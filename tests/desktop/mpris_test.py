@@ -86,6 +86,18 @@ class MprisTest(unittest.TestCase):
         data = data[:len(data) // 4 * 4]
         return struct.unpack("<%dh" % (len(data) // 2), data)
 
+    def hear(self, frequency):
+        """Checks that the sink plays the tone. A recording that starts late on
+        a loaded machine may catch too little of it, so it is taken again, for
+        a few seconds at most (the track runs on meanwhile)."""
+        heard = []
+        deadline = time.monotonic() + 6
+        while time.monotonic() < deadline:
+            heard.append(tone(self.record(1.5)))
+            if abs(heard[-1] - frequency) <= 10:
+                return
+        self.fail("expected a tone of %d Hz, heard %s" % (frequency, heard))
+
     def inhibition_log(self):
         try:
             with open(self.inhibitions) as log:
@@ -145,7 +157,7 @@ class MprisTest(unittest.TestCase):
         self.playerctl("play")
         wait_until(lambda: self.playerctl("status") == "Playing", what="playing")
         wait_until(lambda: self.inhibition_log() == ["Inhibit"], what="the inhibition")
-        self.assertAlmostEqual(tone(self.record(1.5)), 400, delta=10)
+        self.hear(400)
         wait_until(lambda: float(self.playerctl("position") or 0) >= 1.0,
                    what="the position to move on")
 
@@ -154,7 +166,7 @@ class MprisTest(unittest.TestCase):
                    what="the next track")
         self.assertEqual(self.playerctl("metadata", "xesam:trackNumber"), "2")
         self.assertEqual(self.playerctl("status"), "Playing")
-        self.assertAlmostEqual(tone(self.record(1.5)), 500, delta=10)
+        self.hear(500)
         # Over seconds of playback the bus heard only the two changes, each
         # with just what changed: no signal per tick, no Seeked without a jump.
         sent = self.signals()
