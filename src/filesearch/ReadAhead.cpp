@@ -192,7 +192,11 @@ bool ReadAhead::mayStart() const
 
 void ReadAhead::wakeWorker()
 {
-    if (m_idle > 0 && mayStart())
+    // A full window wakes nobody until a quarter of it is taken: waking a
+    // worker for every folder the walk takes costs more than the folder.
+    const bool roomy = (m_reading + static_cast<int>(m_read.size())) * 4 < MostListings * 3 &&
+                       m_bytes * 4 < MostBytes * 3;
+    if (m_idle > 0 && roomy && mayStart())
         m_wake.notify_one();
 }
 
