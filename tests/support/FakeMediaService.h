@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AskService.h"
+#include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
-#include "SteppedAudioOutput.h"
 #include "platform/MediaService.h"
 #include "platform/media/MciInterpreter.h"
 
@@ -23,7 +23,7 @@
 //
 // Over a disc (made with track lengths): the program's own command
 // interpreter over a FakeCdDrive holding an audio disc and a
-// SteppedAudioOutput whose clock the test moves, with the CD device open
+// stepped FakeAudioOutput whose clock the test moves, with the CD device open
 // under "cd" in the tracks, minutes, seconds, frames format as the start-up
 // leaves it. The commands that opened it are not recorded; commands named in
 // `failing` fail with Refused.
@@ -42,7 +42,7 @@ public:
     explicit FakeMediaService(const std::vector<int>& trackSeconds)
     {
         auto drive = std::make_unique<FakeCdDrive>(FakeCdDrive::audioTracks(trackSeconds));
-        auto output = std::make_unique<SteppedAudioOutput>();
+        auto output = FakeAudioOutput::stepped();
         m_drive = drive.get();
         m_output = output.get();
         // The opener is called once, by the open command below.
@@ -67,7 +67,7 @@ public:
     std::set<std::string> failing;
 
     // Over a disc: lets the given seconds of playing time pass.
-    void advance(int seconds) { m_output->advance(seconds); }
+    void advance(int seconds) { m_output->advanceSeconds(seconds); }
     // Over a disc: names the disc and its first tracks, before it is first read.
     void name(CdText disc, std::vector<CdText> tracks)
     {
@@ -110,6 +110,6 @@ public:
 
 private:
     FakeCdDrive* m_drive = nullptr;
-    SteppedAudioOutput* m_output = nullptr;
+    FakeAudioOutput* m_output = nullptr;
     std::unique_ptr<MciInterpreter> m_interpreter;
 };

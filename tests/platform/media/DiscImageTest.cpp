@@ -243,7 +243,7 @@ TEST(DiscImage, PlayFromInsideAFlacTrackStartsOnTheExactSample)
     ASSERT_EQ(std::system(decode.c_str()), 0);
     const std::string decoded = image.readText("album.raw");
 
-    auto output = std::make_unique<FakeAudioOutput>();
+    auto output = FakeAudioOutput::recording();
     FakeAudioOutput& audio = *output;
     MciInterpreter mci(
         [&sheet] {

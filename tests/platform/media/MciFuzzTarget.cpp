@@ -1,44 +1,19 @@
 // Fuzz target for the media command interpreter: each input is a series of
-// commands, one a line, sent to a fresh interpreter over a small fake disc.
+// commands, one a line, sent to a fresh interpreter over a small fake disc
+// and an instant audio output, so that "wait" commands end at once.
 // The first byte of each line picks the reply area's length. Whatever the
 // text, the interpreter must not crash, must end every reply with a NUL
 // inside the area without writing past it, and must explain every failure.
+#include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/media/MciInterpreter.h"
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-// Plays everything the moment it is written, so that "wait" commands end.
-class InstantAudioOutput : public AudioOutput
-{
-public:
-    bool start(std::string&) override
-    {
-        m_written = 0;
-        return true;
-    }
-    void stop() override {}
-    long waitWritable() override { return 64 * 2352; }
-    bool write(const std::uint8_t*, std::size_t bytes) override
-    {
-        m_written += bytes;
-        return true;
-    }
-    bool drain() override { return true; }
-    void wake() override {}
-    void setPaused(bool) override {}
-    std::uint64_t playedFrames() override { return m_written / FrameBytes; }
-
-private:
-    std::atomic<std::uint64_t> m_written{0};
-};
 
 void check(bool condition)
 {
@@ -57,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::vector<DiscImageFixture::Track>{{20}, {10, false}, {15}});
             return opening;
         },
-        std::unique_ptr<AudioOutput>(std::make_unique<InstantAudioOutput>()));
+        FakeAudioOutput::instant());
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t from = 0;

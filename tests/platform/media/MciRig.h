@@ -19,7 +19,7 @@ class MciRig
 public:
     explicit MciRig(std::vector<DiscImageFixture::Track> tracks, bool hasDrive = true)
     {
-        auto audio = std::make_unique<FakeAudioOutput>();
+        auto audio = FakeAudioOutput::recording();
         this->audio = audio.get();
         mci = std::make_unique<MciInterpreter>(
             [this, tracks, hasDrive] {
