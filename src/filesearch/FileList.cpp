@@ -6,7 +6,10 @@ void FileList::setFolder(const FolderList& folders)
 {
     m_folder = folders.path();
     m_listing = folders.listing();
-    m_matched = false;
+    const FilePattern* walkPattern = folders.walkPattern();
+    m_matched = m_listing && folders.matches() && walkPattern && *walkPattern == m_pattern;
+    if (m_matched)
+        m_matching = folders.matches();
 }
 
 void FileList::setPattern(const QString& pattern)
@@ -18,13 +21,13 @@ void FileList::setPattern(const QString& pattern)
 int FileList::count() const
 {
     match();
-    return static_cast<int>(m_matching.size());
+    return m_matching ? static_cast<int>(m_matching->size()) : 0;
 }
 
 const std::string& FileList::name(int index) const
 {
     match();
-    return m_listing->files[m_matching[index]].name;
+    return m_listing->files[(*m_matching)[index]].name;
 }
 
 void FileList::match() const
@@ -32,12 +35,5 @@ void FileList::match() const
     if (m_matched)
         return;
     m_matched = true;
-    m_matching.clear();
-    if (!m_listing)
-        return;
-    const auto& files = m_listing->files;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (m_pattern.matches(files[i].key))
-            m_matching.push_back(static_cast<std::uint32_t>(i));
-    }
+    m_matching = m_listing ? m_listing->matching(m_pattern) : nullptr;
 }

@@ -4,17 +4,17 @@
 #include "filesearch/FolderListing.h"
 
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class FolderList;
 
 // The file list: the files of one folder that match a pattern, in name order.
 // It takes the folder's listing from the folder list, so it reads nothing
 // itself, and it matches only when asked, so following the folder list from
-// folder to folder costs nothing until the names are wanted.
+// folder to folder costs nothing until the names are wanted. During a walk
+// with the same pattern it takes the matches the read-ahead made with the
+// listing, so it matches nothing itself.
 class FileList
 {
 public:
@@ -33,6 +33,7 @@ private:
     std::string m_folder;
     std::shared_ptr<const FolderListing> m_listing;
     FilePattern m_pattern{QStringLiteral("*.*")};
-    mutable std::vector<std::uint32_t> m_matching; // indexes into m_listing->files
+    // Indexes into m_listing->files.
+    mutable std::shared_ptr<const FolderListing::Matches> m_matching;
     mutable bool m_matched = false;
 };

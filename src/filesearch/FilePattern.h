@@ -18,6 +18,9 @@ public:
     // folded is the name's key from namekey::fold.
     bool matches(std::string_view folded) const;
 
+    // Same parts: both match the same names.
+    bool operator==(const FilePattern&) const = default;
+
 private:
     std::vector<std::string> m_parts; // folded
     bool m_all = true;

@@ -79,7 +79,7 @@ void FileSearch::search()
     try {
         // The start folder is read again: the window may have shown it for a
         // long time, and the search must see the files that are there now.
-        if (dirList.beginWalk() != 0)
+        if (dirList.beginWalk(FilePattern(m_searchSpec)) != 0)
             m_walk.skippedFolders.add(dirList.path());
         else
             m_walk.WalkFolder(dirList.path(), std::string());

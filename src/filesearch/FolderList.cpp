@@ -12,7 +12,7 @@ int FolderList::setPath(const std::string& requested)
         for (std::size_t i = m_kept.size(); i-- > 0;) {
             if (m_kept[i].path == path) {
                 m_kept.resize(i + 1);
-                show(std::move(path), m_kept.back().listing);
+                show(std::move(path), m_kept.back().listing, m_kept.back().matches);
                 return 0;
             }
         }
@@ -29,18 +29,19 @@ int FolderList::setPath(const std::string& requested)
     return 0;
 }
 
-int FolderList::beginWalk()
+int FolderList::beginWalk(std::optional<FilePattern> pattern)
 {
     std::vector<FolderEntry> entries;
     std::unique_ptr<OpenFolder> folder;
     const int error = m_reader.read(m_path, entries, &folder);
     if (error != 0)
         return error;
-    auto listing = FolderListing::of(entries);
-    m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers);
+    m_walkPattern = pattern;
+    m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
     m_kept.clear();
-    m_kept.push_back({m_path, listing, m_readAhead->start(listing, std::move(folder))});
-    show(m_path, std::move(listing));
+    ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
+    m_kept.push_back({m_path, start.listing, start.matches, std::move(start.folder)});
+    show(m_path, std::move(start.listing), std::move(start.matches));
     return 0;
 }
 
@@ -52,8 +53,8 @@ int FolderList::enterSubfolder(int index)
     if (taken.error != 0)
         return taken.error;
     std::string path = folderpath::join(m_path, subfolder(index).name);
-    m_kept.push_back({path, taken.listing, std::move(taken.folder)});
-    show(std::move(path), std::move(taken.listing));
+    m_kept.push_back({path, taken.listing, taken.matches, std::move(taken.folder)});
+    show(std::move(path), std::move(taken.listing), std::move(taken.matches));
     return 0;
 }
 
@@ -67,13 +68,17 @@ void FolderList::endWalk()
 {
     m_kept.clear();
     m_readAhead.reset();
+    m_walkPattern.reset();
+    m_matches.reset();
 }
 
-void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing)
+void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing,
+                      std::shared_ptr<const FolderListing::Matches> matches)
 {
     m_path = std::move(path);
     m_chain = folderpath::chain(m_path);
     m_listing = std::move(listing);
+    m_matches = std::move(matches);
     m_highlighted = currentRow();
     if (onChange)
         onChange();

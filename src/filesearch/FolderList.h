@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ public:
     // so setPath back to it reads nothing. Outside a walk every setPath reads
     // afresh. Both return 0 or the errno value of the failure, changing
     // nothing. The folders the walk will enter next are read ahead on
-    // readAheadWorkers threads (none: each is read when entered).
-    int beginWalk();
+    // readAheadWorkers threads (none: each is read when entered). With a
+    // pattern, each folder of the walk comes with the files it matches.
+    int beginWalk(std::optional<FilePattern> pattern = {});
     // Makes subfolder index the current folder, opened through the current
     // folder's handle: a subfolder that has become a link or another file
     // system since it was listed is not entered.
@@ -44,6 +46,10 @@ public:
     const FolderListing::Subfolder& subfolder(int index) const { return m_listing->folders[index]; }
     std::string subfolderPath(int index) const;
     const std::shared_ptr<const FolderListing>& listing() const { return m_listing; }
+    // During a walk given a pattern: the pattern, and the files of the current
+    // folder that it matches; else null.
+    const FilePattern* walkPattern() const { return m_walkPattern ? &*m_walkPattern : nullptr; }
+    const std::shared_ptr<const FolderListing::Matches>& matches() const { return m_matches; }
 
     int chainLength() const { return static_cast<int>(m_chain.size()); }
     int rowCount() const { return chainLength() + count(); }
@@ -65,15 +71,19 @@ private:
     {
         std::string path;
         std::shared_ptr<const FolderListing> listing;
+        std::shared_ptr<const FolderListing::Matches> matches;
         ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
-    void show(std::string path, std::shared_ptr<const FolderListing> listing);
+    void show(std::string path, std::shared_ptr<const FolderListing> listing,
+              std::shared_ptr<const FolderListing::Matches> matches = nullptr);
 
     FolderReader& m_reader;
     std::string m_path;
     std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
     std::shared_ptr<const FolderListing> m_listing;
+    std::shared_ptr<const FolderListing::Matches> m_matches;
+    std::optional<FilePattern> m_walkPattern;
     int m_highlighted = -1;
     std::unique_ptr<ReadAhead> m_readAhead; // while a walk runs
     std::vector<Kept> m_kept;               // the current folder and folders above it, top first

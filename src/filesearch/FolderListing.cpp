@@ -1,5 +1,6 @@
 #include "filesearch/FolderListing.h"
 
+#include "filesearch/FilePattern.h"
 #include "filesearch/NameKey.h"
 
 #include <algorithm>
@@ -42,4 +43,15 @@ std::shared_ptr<const FolderListing> FolderListing::of(std::vector<FolderEntry>&
     sortByName(listing->folders);
     sortByName(listing->files);
     return listing;
+}
+
+std::shared_ptr<const FolderListing::Matches>
+FolderListing::matching(const FilePattern& pattern) const
+{
+    auto matches = std::make_shared<Matches>();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (pattern.matches(files[i].key))
+            matches->push_back(static_cast<std::uint32_t>(i));
+    }
+    return matches;
 }

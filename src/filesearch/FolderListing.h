@@ -2,9 +2,12 @@
 
 #include "platform/FolderReader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class FilePattern;
 
 // What the folder and file lists show of one folder: its subfolders and its
 // files, each sorted by name without regard to case, hidden names (starting
@@ -28,4 +31,8 @@ struct FolderListing
 
     // The listing of what a reader reported.
     static std::shared_ptr<const FolderListing> of(std::vector<FolderEntry>& entries);
+
+    // Indexes into files of the files pattern matches, in name order.
+    using Matches = std::vector<std::uint32_t>;
+    std::shared_ptr<const Matches> matching(const FilePattern& pattern) const;
 };

@@ -21,12 +21,13 @@ struct ReadAhead::Folder
     int error = 0;
     std::exception_ptr failure;
     std::shared_ptr<const FolderListing> listing;
+    std::shared_ptr<const FolderListing::Matches> matches;
     std::size_t bytes = 0;
 
     // Held while a walkable subfolder is still to be opened through it.
     std::unique_ptr<OpenFolder> open;
     int unopened = 0;
-    std::vector<SlotState> slots; // one per subfolder of listing
+    std::vector<SlotState> subfolderStates; // one per subfolder of listing
 };
 
 namespace {
@@ -52,7 +53,8 @@ int ReadAhead::defaultWorkers()
     return count < 2 ? 0 : std::min(count, MostWorkers);
 }
 
-ReadAhead::ReadAhead(FolderReader& reader, int workers) : m_reader(reader)
+ReadAhead::ReadAhead(FolderReader& reader, int workers, std::optional<FilePattern> pattern)
+    : m_reader(reader), m_pattern(std::move(pattern))
 {
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -74,24 +76,28 @@ void ReadAhead::stop()
     m_wake.notify_all();
 }
 
-ReadAhead::FolderRef ReadAhead::start(std::shared_ptr<const FolderListing> listing,
-                                      std::unique_ptr<OpenFolder> open)
+ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
+                                  std::unique_ptr<OpenFolder> open)
 {
     auto folder = std::make_shared<Folder>();
     folder->listing = std::move(listing);
     folder->open = std::move(open);
-    const std::lock_guard lock(m_mutex);
-    adopt(folder);
-    wakeWorker();
-    return folder;
+    {
+        const std::lock_guard lock(m_mutex);
+        adopt(folder);
+        wakeWorker();
+    }
+    if (m_pattern)
+        folder->matches = folder->listing->matching(*m_pattern);
+    return {0, folder->listing, folder->matches, folder};
 }
 
 ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
 {
     std::unique_lock lock(m_mutex);
-    if (!parent->listing || index < 0 || index >= static_cast<int>(parent->slots.size()))
-        return {EBADF, nullptr, nullptr};
-    SlotState& slot = parent->slots[index];
+    if (!parent->listing || index < 0 || index >= static_cast<int>(parent->subfolderStates.size()))
+        return {EBADF, nullptr, nullptr, nullptr};
+    SlotState& slot = parent->subfolderStates[index];
     FolderRef folder;
     if (slot == SlotState::Pending) {
         slot = SlotState::Reading;
@@ -109,7 +115,7 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         m_ready.wait(lock, [&] { return slot != SlotState::Reading; });
         m_awaitedParent = nullptr;
         if (slot != SlotState::Ready)
-            return {EBADF, nullptr, nullptr};
+            return {EBADF, nullptr, nullptr, nullptr};
         const auto found = m_read.find({parent.get(), index});
         folder = std::move(found->second);
         m_read.erase(found);
@@ -122,8 +128,8 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
     if (folder->failure)
         std::rethrow_exception(folder->failure);
     if (folder->error != 0)
-        return {folder->error, nullptr, nullptr};
-    return {0, folder->listing, folder};
+        return {folder->error, nullptr, nullptr, nullptr};
+    return {0, folder->listing, folder->matches, folder};
 }
 
 ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
@@ -141,6 +147,10 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
         if (folder->error == 0) {
             folder->listing = FolderListing::of(entries);
             folder->bytes = bytesOf(*folder->listing);
+            if (m_pattern) {
+                folder->matches = folder->listing->matching(*m_pattern);
+                folder->bytes += folder->matches->capacity() * sizeof(std::uint32_t);
+            }
         }
     } catch (...) {
         folder->failure = std::current_exception();
@@ -154,10 +164,10 @@ void ReadAhead::adopt(const FolderRef& folder)
 {
     if (folder->listing) {
         const auto& subfolders = folder->listing->folders;
-        folder->slots.resize(subfolders.size(), SlotState::NotWalkable);
+        folder->subfolderStates.resize(subfolders.size(), SlotState::NotWalkable);
         for (std::size_t i = 0; i < subfolders.size(); ++i) {
             if (subfolders[i].walkable) {
-                folder->slots[i] = SlotState::Pending;
+                folder->subfolderStates[i] = SlotState::Pending;
                 ++folder->unopened;
                 if (!m_workers.empty())
                     m_queue.push({folder, static_cast<int>(i)});
@@ -184,7 +194,7 @@ bool ReadAhead::mayStart() const
     // A folder the walk has read itself is only dropped from the queue, and
     // that is always allowed: the entry holds its parent's listing.
     const Pending& next = m_queue.top();
-    if (next.parent->slots[next.index] != SlotState::Pending)
+    if (next.parent->subfolderStates[next.index] != SlotState::Pending)
         return true;
     return m_reading + static_cast<int>(m_read.size()) < MostListings && m_bytes < MostBytes &&
            m_open < MostOpen;
@@ -219,7 +229,7 @@ void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
 {
     Pending next = m_queue.top();
     m_queue.pop();
-    SlotState& slot = next.parent->slots[next.index];
+    SlotState& slot = next.parent->subfolderStates[next.index];
     if (slot != SlotState::Pending)
         return; // the walk read it itself
     slot = SlotState::Reading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesearch/FilePattern.h"
 #include "filesearch/FolderListing.h"
 #include "platform/FolderReader.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <thread>
 #include <vector>
@@ -20,7 +22,9 @@
 // walk's order that nobody has read yet, each one through its parent's open
 // handle, as the walk would. A folder the walk wants before any worker has
 // started on it is read by the walk itself, so the walk never waits for a
-// queue, and with no workers at all this is the plain serial walk.
+// queue, and with no workers at all this is the plain serial walk. Given a
+// pattern, whoever reads a folder also picks its matching files, so the walk
+// only appends them.
 class ReadAhead
 {
 public:
@@ -32,6 +36,7 @@ public:
     {
         int error = 0;
         std::shared_ptr<const FolderListing> listing;
+        std::shared_ptr<const FolderListing::Matches> matches; // with a pattern only
         FolderRef folder; // what to take the folder's own subfolders from
     };
 
@@ -48,13 +53,14 @@ public:
     static constexpr int MostWorkers = 2;
     static int defaultWorkers();
 
-    ReadAhead(FolderReader& reader, int workers);
+    // pattern, when given, is matched against every folder read.
+    ReadAhead(FolderReader& reader, int workers, std::optional<FilePattern> pattern = {});
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     // The walk's start folder, already read and held open by the caller.
-    FolderRef start(std::shared_ptr<const FolderListing> listing, std::unique_ptr<OpenFolder> open);
+    Taken start(std::shared_ptr<const FolderListing> listing, std::unique_ptr<OpenFolder> open);
 
     // Subfolder index of parent: ready, waited for while a worker reads it,
     // or read here. Each walkable subfolder can be taken once; a failure a
@@ -88,6 +94,7 @@ private:
     void readNext(std::unique_lock<std::mutex>& lock);
 
     FolderReader& m_reader;
+    const std::optional<FilePattern> m_pattern; // only read, so shared by every thread
     std::mutex m_mutex;
     std::condition_variable m_wake;  // workers: something to read, or room to read it
     std::condition_variable m_ready; // the walk: a folder it waits for is read

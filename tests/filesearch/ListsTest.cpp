@@ -160,6 +160,52 @@ TEST(FileListTest, FollowsFolderAndPatternLeavingHiddenFilesOut)
     EXPECT_THAT(fileNames(files), ElementsAre("z.txt"));
 }
 
+TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMatchesAfresh)
+{
+    const TempTree tree{"top/a.txt", "top/b.doc",     "top/one/c.TXT", "top/one/d.txt",
+                        "top/one/e", "top/two/f.doc", "top/two/.g.txt"};
+    for (const int workers : {0, 2}) {
+        SCOPED_TRACE(workers);
+        PosixFolderReader reader;
+        FolderList folders(reader);
+        folders.readAheadWorkers = workers;
+        FileList files;
+        folders.onChange = [&] { files.setFolder(folders); };
+        ASSERT_EQ(folders.setPath(tree.path("top")), 0);
+        EXPECT_EQ(folders.walkPattern(), nullptr);
+        EXPECT_EQ(folders.matches(), nullptr);
+
+        files.setPattern(QStringLiteral("*.txt"));
+        ASSERT_EQ(folders.beginWalk(FilePattern(QStringLiteral("*.TXT"))), 0);
+        ASSERT_NE(folders.matches(), nullptr);
+        EXPECT_THAT(*folders.matches(), ElementsAre(0u)); // a.txt of a.txt, b.doc
+        EXPECT_THAT(fileNames(files), ElementsAre("a.txt"));
+
+        ASSERT_EQ(folders.enterSubfolder(0), 0);
+        ASSERT_NE(folders.matches(), nullptr);
+        EXPECT_THAT(*folders.matches(), ElementsAre(0u, 1u));
+        EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
+        // A pattern changed during the walk is matched by the file list itself.
+        files.setPattern(QStringLiteral("?"));
+        EXPECT_THAT(fileNames(files), ElementsAre("e"));
+
+        files.setPattern(QStringLiteral("*.txt"));
+        ASSERT_EQ(folders.setPath(tree.path("top")), 0); // back up, kept from the walk
+        EXPECT_THAT(fileNames(files), ElementsAre("a.txt"));
+        ASSERT_EQ(folders.enterSubfolder(1), 0);
+        ASSERT_NE(folders.matches(), nullptr);
+        EXPECT_THAT(*folders.matches(), ElementsAre()); // hidden names are not listed
+        EXPECT_THAT(fileNames(files), ElementsAre());
+
+        folders.endWalk();
+        EXPECT_EQ(folders.walkPattern(), nullptr);
+        EXPECT_EQ(folders.matches(), nullptr);
+        ASSERT_EQ(folders.setPath(tree.path("top/one")), 0);
+        EXPECT_EQ(folders.matches(), nullptr);
+        EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
+    }
+}
+
 TEST(FolderPathTest, NormalPathsHaveNoEmptyDotOrDotDotPartsAndNoTrailingSlash)
 {
     const std::pair<const char*, const char*> cases[] = {
