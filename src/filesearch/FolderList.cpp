@@ -52,7 +52,7 @@ int FolderList::enterSubfolder(int index)
     ReadAhead::Taken taken = m_readAhead->take(m_kept.back().folder, index);
     if (taken.error != 0)
         return taken.error;
-    std::string path = folderpath::join(m_path, subfolder(index).name);
+    std::string path = subfolderPath(index);
     m_kept.push_back({path, taken.listing, taken.matches, std::move(taken.folder)});
     show(std::move(path), std::move(taken.listing), std::move(taken.matches));
     return 0;
