@@ -36,7 +36,6 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     const int error = m_reader.read(m_path, entries, &folder);
     if (error != 0)
         return error;
-    m_walkPattern = pattern;
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
     m_kept.clear();
     ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
@@ -68,7 +67,6 @@ void FolderList::endWalk()
 {
     m_kept.clear();
     m_readAhead.reset();
-    m_walkPattern.reset();
     m_matches.reset();
 }
 

@@ -48,7 +48,10 @@ public:
     const std::shared_ptr<const FolderListing>& listing() const { return m_listing; }
     // During a walk given a pattern: the pattern, and the files of the current
     // folder that it matches; else null.
-    const FilePattern* walkPattern() const { return m_walkPattern ? &*m_walkPattern : nullptr; }
+    const FilePattern* walkPattern() const
+    {
+        return m_readAhead ? m_readAhead->pattern() : nullptr;
+    }
     const std::shared_ptr<const FolderListing::Matches>& matches() const { return m_matches; }
 
     int chainLength() const { return static_cast<int>(m_chain.size()); }
@@ -83,7 +86,6 @@ private:
     std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
     std::shared_ptr<const FolderListing> m_listing;
     std::shared_ptr<const FolderListing::Matches> m_matches;
-    std::optional<FilePattern> m_walkPattern;
     int m_highlighted = -1;
     std::unique_ptr<ReadAhead> m_readAhead; // while a walk runs
     std::vector<Kept> m_kept;               // the current folder and folders above it, top first

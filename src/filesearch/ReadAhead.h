@@ -67,6 +67,9 @@ public:
     // reader threw is thrown here.
     Taken take(const FolderRef& parent, int index);
 
+    // The pattern every folder read is matched against, or null.
+    const FilePattern* pattern() const { return m_pattern ? &*m_pattern : nullptr; }
+
     // The workers start no further folder; what was read and not taken is
     // dropped when this object goes. Returns at once.
     void stop();
