@@ -1,18 +1,17 @@
 #include "platform/media/DiscLayout.h"
 
+#include "platform/media/MciTime.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 constexpr std::int64_t FramesPerSector = CdDrive::SectorBytes / 4;
 
+// A time in a data file as a cue sheet writes it, minutes:seconds:frames.
 std::string msfText(long sector)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", sector / 75 / 60, sector / 75 % 60,
-                  sector % 75);
-    return text;
+    return mcitime::formatLength(TimeFormat::Msf, static_cast<int>(sector));
 }
 
 // Something that happens at a sector of one data file, in the order the

@@ -1,6 +1,7 @@
 #include "platform/media/LibcdioDrive.h"
 
 #include "platform/media/CdioCdText.h"
+#include "platform/media/MciTime.h"
 #include "platform/media/PlainFile.h"
 #include "platform/media/TocDataFiles.h"
 
@@ -11,7 +12,6 @@
 #include <cdio/mmc_hl_cmds.h>
 #include <cdio/mmc_ll_cmds.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -72,12 +72,10 @@ bool readTocFrom(CdIo_t* handle, CdToc& toc)
     return true;
 }
 
+// A track's start as a cue sheet writes it, minutes:seconds:frames.
 std::string msfText(lsn_t sector)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", sector / 75 / 60, sector / 75 % 60,
-                  sector % 75);
-    return text;
+    return mcitime::formatLength(TimeFormat::Msf, sector);
 }
 
 // Why libcdio's table of contents of an image cannot be used: tracks whose
