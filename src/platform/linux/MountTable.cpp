@@ -94,12 +94,6 @@ void MountTable::add(Drive drive)
     m_drives.push_back(std::move(drive));
 }
 
-const Drive* MountTable::find(const QByteArray& mountPoint) const
-{
-    const auto at = m_position.constFind(normalMountPoint(mountPoint));
-    return at == m_position.constEnd() ? nullptr : &m_drives[*at];
-}
-
 QByteArray normalMountPoint(QByteArray path)
 {
     while (path.size() > 1 && path.endsWith('/'))

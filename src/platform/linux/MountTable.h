@@ -34,8 +34,6 @@ public:
 
     // In the table's order.
     const std::vector<Drive>& drives() const { return m_drives; }
-    // The drive mounted on that point (trailing slashes ignored), or null.
-    const Drive* find(const QByteArray& mountPoint) const;
 
 private:
     void add(Drive drive);
