@@ -120,6 +120,10 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         folder = std::move(found->second);
         m_read.erase(found);
         m_bytes -= folder->bytes;
+        // The walk takes folders in its order, so all the others read ahead
+        // came before this one and are taken.
+        if (m_latestRead && m_latestRead->parent == parent && m_latestRead->index == index)
+            m_latestRead.reset();
     }
     slot = SlotState::Taken;
     wakeWorker();
@@ -196,17 +200,27 @@ bool ReadAhead::mayStart() const
     const Pending& next = m_queue.top();
     if (next.parent->subfolderStates[next.index] != SlotState::Pending)
         return true;
-    return m_reading + static_cast<int>(m_read.size()) < MostListings && m_bytes < MostBytes &&
-           m_open < MostOpen;
+    const int scale = windowScale();
+    return m_reading + static_cast<int>(m_read.size()) < MostListings * scale &&
+           m_bytes < MostBytes * scale && m_open < MostOpen * scale;
+}
+
+int ReadAhead::windowScale() const
+{
+    return m_latestRead && LaterInWalk()(*m_latestRead, m_queue.top()) ? Reserve : 1;
 }
 
 void ReadAhead::wakeWorker()
 {
     // A full window wakes nobody until a quarter of it is taken: waking a
     // worker for every folder the walk takes costs more than the folder.
-    const bool roomy = (m_reading + static_cast<int>(m_read.size())) * 4 < MostListings * 3 &&
-                       m_bytes * 4 < MostBytes * 3;
-    if (m_idle > 0 && roomy && mayStart())
+    if (m_idle == 0 || !mayStart())
+        return;
+    const std::size_t scale = static_cast<std::size_t>(windowScale());
+    const bool roomy =
+        (static_cast<std::size_t>(m_reading) + m_read.size()) * 4 < MostListings * scale * 3 &&
+        m_bytes * 4 < MostBytes * scale * 3;
+    if (roomy)
         m_wake.notify_one();
 }
 
@@ -243,6 +257,8 @@ void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
     m_bytes += folder->bytes;
     m_read.emplace(std::make_pair(next.parent.get(), next.index), std::move(folder));
     slot = SlotState::Ready;
+    if (!m_latestRead || LaterInWalk()(next, *m_latestRead))
+        m_latestRead = next;
     if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)
         m_ready.notify_one();
     // New subfolders may be queued for the other workers.

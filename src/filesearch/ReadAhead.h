@@ -45,6 +45,10 @@ public:
     static constexpr int MostListings = 1024;
     static constexpr std::size_t MostBytes = 1u << 20;
     static constexpr int MostOpen = 256; // folders held open for their subfolders
+    // While a big folder is being listed, the workers read on past it, and
+    // its subfolders then come before all they read. Those may take the
+    // window as far again, so the walk does not have to read them itself.
+    static constexpr int Reserve = 2;
 
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
@@ -89,6 +93,9 @@ private:
     FolderRef read(const FolderRef& parent, int index);
     void adopt(const FolderRef& folder);
     bool mayStart() const;
+    // How much the window may hold while the queue's next folder waits: twice
+    // as much when that folder comes before one already read.
+    int windowScale() const;
     // Wakes one idle worker when there is something it may start: one at a
     // time, each woken one passing it on, since waking them all for every
     // folder costs more than reading it.
@@ -104,6 +111,8 @@ private:
     std::priority_queue<Pending, std::vector<Pending>, LaterInWalk> m_queue;
     std::map<std::pair<const Folder*, int>, FolderRef> m_read; // read ahead, not yet taken
     int m_idle = 0;                                            // workers waiting on m_wake
+    // The latest folder in the walk's order among those read ahead, if any.
+    std::optional<Pending> m_latestRead;
     // The subfolder the walk waits for, if any; only its reading wakes it.
     const Folder* m_awaitedParent = nullptr;
     int m_awaitedIndex = -1;

@@ -1,0 +1,87 @@
+#include "filesearch/ReadAhead.h"
+
+#include "FakeFolderReader.h"
+#include "filesearch/FolderListing.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits up to ten seconds for done() to hold; returns whether it did.
+template <typename Done> bool waitFor(Done done)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// While one worker lists a big folder that the walk enters first, the other
+// reads on into later folders until the window is full. When the big
+// folder's listing comes, its subfolders are the walk's next folders: the
+// workers must read them too, rather than wait for the walk to take the
+// later folders that fill the window.
+TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFoldersFillTheWindow)
+{
+    using Kind = FolderEntry::Kind;
+    FakeFolderReader reader(FakeFolderReader::Source::Memory);
+    const int later = ReadAhead::MostListings + 200;
+    const int bigSubfolders = 600;
+    auto& root = reader.folders["/r"];
+    for (int i = 0; i < later; ++i) {
+        const std::string name = "a" + std::to_string(10000 + i);
+        root.push_back({name, Kind::Folder});
+        reader.folders["/r/" + name];
+    }
+    root.push_back({"z", Kind::Folder}); // last by name, so the walk's first
+    for (int i = 0; i < bigSubfolders; ++i) {
+        const std::string name = "s" + std::to_string(10000 + i);
+        reader.folders["/r/z"].push_back({name, Kind::Folder});
+        reader.folders["/r/z/" + name];
+    }
+
+    std::atomic<int> laterRead{0};
+    std::atomic<int> bigSubfoldersRead{0};
+    reader.afterRead = [&](const std::string& path) {
+        if (path == "/r/z")
+            waitFor([&] { return laterRead >= ReadAhead::MostListings - 1; });
+        else if (startsWith(path, "/r/a"))
+            ++laterRead;
+        else if (startsWith(path, "/r/z/"))
+            ++bigSubfoldersRead;
+    };
+
+    std::vector<FolderEntry> entries;
+    std::unique_ptr<OpenFolder> open;
+    ASSERT_EQ(reader.read("/r", entries, &open), 0);
+    ReadAhead readAhead(reader, 2);
+    const ReadAhead::Taken start = readAhead.start(FolderListing::of(entries), std::move(open));
+
+    EXPECT_TRUE(waitFor([&] { return bigSubfoldersRead == bigSubfolders; }))
+        << bigSubfoldersRead << " of the big folder's subfolders were read ahead";
+    // The later folders that filled the window were kept for the walk.
+    EXPECT_LT(laterRead, later);
+
+    const ReadAhead::Taken big = readAhead.take(start.folder, later);
+    ASSERT_EQ(big.error, 0);
+    for (int i = bigSubfolders - 1; i >= 0; --i)
+        ASSERT_EQ(readAhead.take(big.folder, i).error, 0);
+    EXPECT_EQ(reader.totalReads(), 2 + bigSubfolders + laterRead);
+    readAhead.stop();
+}
+
+} // namespace
