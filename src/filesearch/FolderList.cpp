@@ -11,7 +11,7 @@ int FolderList::setPath(const std::string& requested)
         // The walk comes back to the current folder or the one above it.
         for (std::size_t i = m_kept.size(); i-- > 0;) {
             if (m_kept[i].path == path) {
-                m_kept.resize(i + 1);
+                dropKept(i + 1);
                 show(std::move(path), m_kept.back().listing, m_kept.back().matches);
                 return 0;
             }
@@ -25,7 +25,7 @@ int FolderList::setPath(const std::string& requested)
     // A folder outside the walk's chain is not kept: it has no handle to
     // enter its subfolders by.
     if (m_readAhead)
-        m_kept.clear();
+        dropKept(0);
     return 0;
 }
 
@@ -36,8 +36,8 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     const int error = m_reader.read(m_path, entries, &folder);
     if (error != 0)
         return error;
+    endWalk();
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
-    m_kept.clear();
     ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
     m_kept.push_back({m_path, start.listing, start.matches, std::move(start.folder)});
     show(m_path, std::move(start.listing), std::move(start.matches));
@@ -65,9 +65,16 @@ void FolderList::stopReadAhead()
 
 void FolderList::endWalk()
 {
-    m_kept.clear();
+    dropKept(0);
     m_readAhead.reset();
     m_matches.reset();
+}
+
+void FolderList::dropKept(std::size_t from)
+{
+    for (std::size_t i = m_kept.size(); i-- > from;)
+        m_readAhead->leave(m_kept[i].folder);
+    m_kept.resize(from);
 }
 
 void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing,

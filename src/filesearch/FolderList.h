@@ -81,6 +81,10 @@ private:
     void show(std::string path, std::shared_ptr<const FolderListing> listing,
               std::shared_ptr<const FolderListing::Matches> matches = nullptr);
 
+    // The kept folders from index from on are let go of, deepest first: the
+    // walk is done with them.
+    void dropKept(std::size_t from);
+
     FolderReader& m_reader;
     std::string m_path;
     std::vector<std::size_t> m_chain; // folderpath::chain(m_path)

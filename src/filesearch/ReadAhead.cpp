@@ -8,9 +8,32 @@ enum class SlotState : std::uint8_t
     NotWalkable,
     Pending, // known, nobody reading it
     Reading,
-    Ready, // read ahead, waiting in m_read
-    Taken,
+    Ready, // read ahead, waiting in its slot
+    Taken, // by the walk, or dropped
 };
+
+namespace {
+
+// One subfolder of a read folder. Its state goes from Pending to Reading
+// under the lock; the walk alone takes a Ready folder out of its slot, and
+// does that without the lock, after the state says the folder is there.
+struct Slot
+{
+    std::atomic<SlotState> state{SlotState::NotWalkable};
+    ReadAhead::FolderRef folder;
+};
+
+std::size_t bytesOf(const FolderListing& listing)
+{
+    std::size_t bytes = sizeof(FolderListing);
+    for (const auto& folder : listing.folders)
+        bytes += sizeof(folder) + folder.name.capacity() + folder.key.capacity();
+    for (const auto& file : listing.files)
+        bytes += sizeof(file) + file.name.capacity() + file.key.capacity();
+    return bytes;
+}
+
+} // namespace
 
 struct ReadAhead::Folder
 {
@@ -27,22 +50,13 @@ struct ReadAhead::Folder
     // Held while a walkable subfolder is still to be opened through it.
     std::unique_ptr<OpenFolder> open;
     int unopened = 0;
-    std::vector<SlotState> subfolderStates; // one per subfolder of listing
+    std::unique_ptr<Slot[]> subfolderSlots; // one per subfolder of listing
+    int slotCount = 0;
+    // Walkable subfolders not yet taken: after the folder is adopted, only
+    // the walk changes it.
+    int untaken = 0;
+    bool abandoned = false; // under the lock: what is read for it is dropped
 };
-
-namespace {
-
-std::size_t bytesOf(const FolderListing& listing)
-{
-    std::size_t bytes = sizeof(FolderListing);
-    for (const auto& folder : listing.folders)
-        bytes += sizeof(folder) + folder.name.capacity() + folder.key.capacity();
-    for (const auto& file : listing.files)
-        bytes += sizeof(file) + file.name.capacity() + file.key.capacity();
-    return bytes;
-}
-
-} // namespace
 
 int ReadAhead::defaultWorkers()
 {
@@ -65,6 +79,12 @@ ReadAhead::~ReadAhead()
     stop();
     for (std::thread& worker : m_workers)
         worker.join();
+    // A folder read ahead and a parent hold each other; what the walk did
+    // not take is let go of here.
+    if (m_start) {
+        const std::lock_guard lock(m_mutex);
+        abandon(*m_start);
+    }
 }
 
 void ReadAhead::stop()
@@ -82,58 +102,93 @@ ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
     auto folder = std::make_shared<Folder>();
     folder->listing = std::move(listing);
     folder->open = std::move(open);
+    if (m_pattern)
+        folder->matches = folder->listing->matching(*m_pattern);
     {
         const std::lock_guard lock(m_mutex);
+        m_start = folder;
         adopt(folder);
         wakeWorker();
     }
-    if (m_pattern)
-        folder->matches = folder->listing->matching(*m_pattern);
     return {0, folder->listing, folder->matches, folder};
 }
 
 ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
 {
-    std::unique_lock lock(m_mutex);
-    if (!parent->listing || index < 0 || index >= static_cast<int>(parent->subfolderStates.size()))
+    if (!parent->listing || index < 0 || index >= parent->slotCount)
         return {EBADF, nullptr, nullptr, nullptr};
-    SlotState& slot = parent->subfolderStates[index];
+    Slot& slot = parent->subfolderSlots[index];
     FolderRef folder;
-    if (slot == SlotState::Pending) {
-        slot = SlotState::Reading;
-        lock.unlock();
-        folder = read(parent, index);
-        lock.lock();
-        adopt(folder);
+    if (slot.state.load(std::memory_order_acquire) == SlotState::Ready) {
+        folder = takeReady(*parent, index);
     } else {
-        // While a worker reads it, the walk reads the next folders itself
-        // rather than sleep: waking up again costs more than a folder.
-        while (slot == SlotState::Reading && mayStart())
-            readNext(lock);
-        m_awaitedParent = parent.get();
-        m_awaitedIndex = index;
-        m_ready.wait(lock, [&] { return slot != SlotState::Reading; });
-        m_awaitedParent = nullptr;
-        if (slot != SlotState::Ready)
+        std::unique_lock lock(m_mutex);
+        const SlotState state = slot.state.load(std::memory_order_relaxed);
+        if (state == SlotState::Pending) {
+            slot.state.store(SlotState::Reading, std::memory_order_relaxed);
+            lock.unlock();
+            folder = read(parent, index);
+            lock.lock();
+            adopt(folder);
+            slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+            --parent->untaken;
+            wakeWorker();
+        } else if (state == SlotState::Reading) {
+            // While a worker reads it, the walk reads the next folders itself
+            // rather than sleep: waking up again costs more than a folder.
+            while (slot.state.load(std::memory_order_relaxed) == SlotState::Reading && mayStart())
+                readNext(lock);
+            m_awaitedParent = parent.get();
+            m_awaitedIndex = index;
+            m_ready.wait(lock, [&] {
+                return slot.state.load(std::memory_order_relaxed) != SlotState::Reading;
+            });
+            m_awaitedParent = nullptr;
+            if (slot.state.load(std::memory_order_relaxed) != SlotState::Ready)
+                return {EBADF, nullptr, nullptr, nullptr};
+            lock.unlock();
+            folder = takeReady(*parent, index);
+        } else if (state == SlotState::Ready) {
+            lock.unlock();
+            folder = takeReady(*parent, index);
+        } else {
             return {EBADF, nullptr, nullptr, nullptr};
-        const auto found = m_read.find({parent.get(), index});
-        folder = std::move(found->second);
-        m_read.erase(found);
-        m_bytes -= folder->bytes;
-        // The walk takes folders in its order, so all the others read ahead
-        // came before this one and are taken.
-        if (m_latestRead && m_latestRead->parent == parent && m_latestRead->index == index)
-            m_latestRead.reset();
+        }
     }
-    slot = SlotState::Taken;
-    wakeWorker();
-    lock.unlock();
 
     if (folder->failure)
         std::rethrow_exception(folder->failure);
     if (folder->error != 0)
         return {folder->error, nullptr, nullptr, nullptr};
     return {0, folder->listing, folder->matches, folder};
+}
+
+// Without the lock: only the walk takes a folder out of a Ready slot, and
+// nothing else touches the slot after that.
+ReadAhead::FolderRef ReadAhead::takeReady(Folder& parent, int index)
+{
+    Slot& slot = parent.subfolderSlots[index];
+    FolderRef folder = std::move(slot.folder);
+    slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+    --parent.untaken;
+    const std::size_t bytes =
+        m_bytes.fetch_sub(folder->bytes, std::memory_order_relaxed) - folder->bytes;
+    const int held = m_held.fetch_sub(1, std::memory_order_relaxed) - 1;
+    if (held < m_wakeBelow.load(std::memory_order_relaxed) &&
+        bytes < m_wakeBelowBytes.load(std::memory_order_relaxed)) {
+        const std::lock_guard lock(m_mutex);
+        m_wakeBelow.store(0, std::memory_order_relaxed);
+        wakeWorker();
+    }
+    return folder;
+}
+
+void ReadAhead::leave(const FolderRef& folder)
+{
+    if (folder->untaken > 0) {
+        const std::lock_guard lock(m_mutex);
+        abandon(*folder);
+    }
 }
 
 ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
@@ -168,15 +223,18 @@ void ReadAhead::adopt(const FolderRef& folder)
 {
     if (folder->listing) {
         const auto& subfolders = folder->listing->folders;
-        folder->subfolderStates.resize(subfolders.size(), SlotState::NotWalkable);
+        folder->slotCount = static_cast<int>(subfolders.size());
+        folder->subfolderSlots = std::make_unique<Slot[]>(subfolders.size());
         for (std::size_t i = 0; i < subfolders.size(); ++i) {
             if (subfolders[i].walkable) {
-                folder->subfolderStates[i] = SlotState::Pending;
+                folder->subfolderSlots[i].state.store(SlotState::Pending,
+                                                      std::memory_order_relaxed);
                 ++folder->unopened;
                 if (!m_workers.empty())
                     m_queue.push({folder, static_cast<int>(i)});
             }
         }
+        folder->untaken = folder->unopened;
     }
     if (folder->open) {
         if (folder->unopened > 0)
@@ -191,6 +249,36 @@ void ReadAhead::adopt(const FolderRef& folder)
     }
 }
 
+// Under the lock: drops what was read ahead below folder and not taken, and
+// what is being read for it, and lets go of the held handles.
+void ReadAhead::abandon(Folder& folder)
+{
+    folder.abandoned = true;
+    int reading = 0;
+    for (int i = 0; i < folder.slotCount; ++i) {
+        Slot& slot = folder.subfolderSlots[i];
+        const SlotState state = slot.state.load(std::memory_order_relaxed);
+        if (state == SlotState::Reading)
+            ++reading;
+        if (state == SlotState::Ready) {
+            FolderRef child = std::move(slot.folder);
+            m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
+            m_held.fetch_sub(1, std::memory_order_relaxed);
+            abandon(*child);
+        }
+        if (state == SlotState::Pending || state == SlotState::Ready)
+            slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+    }
+    folder.untaken = 0;
+    // A worker reading a subfolder reads through the handle: the last of
+    // them lets go of it.
+    folder.unopened = reading;
+    if (reading == 0 && folder.open) {
+        folder.open.reset();
+        --m_open;
+    }
+}
+
 bool ReadAhead::mayStart() const
 {
     if (m_queue.empty())
@@ -198,11 +286,12 @@ bool ReadAhead::mayStart() const
     // A folder the walk has read itself is only dropped from the queue, and
     // that is always allowed: the entry holds its parent's listing.
     const Pending& next = m_queue.top();
-    if (next.parent->subfolderStates[next.index] != SlotState::Pending)
+    if (next.parent->subfolderSlots[next.index].state.load(std::memory_order_relaxed) !=
+        SlotState::Pending)
         return true;
     const int scale = windowScale();
-    return m_reading + static_cast<int>(m_read.size()) < MostListings * scale &&
-           m_bytes < MostBytes * scale && m_open < MostOpen * scale;
+    return m_held.load(std::memory_order_relaxed) < MostListings * scale &&
+           m_bytes.load(std::memory_order_relaxed) < MostBytes * scale && m_open < MostOpen * scale;
 }
 
 int ReadAhead::windowScale() const
@@ -216,10 +305,10 @@ void ReadAhead::wakeWorker()
     // worker for every folder the walk takes costs more than the folder.
     if (m_idle == 0 || !mayStart())
         return;
-    const std::size_t scale = static_cast<std::size_t>(windowScale());
-    const bool roomy =
-        (static_cast<std::size_t>(m_reading) + m_read.size()) * 4 < MostListings * scale * 3 &&
-        m_bytes * 4 < MostBytes * scale * 3;
+    const int scale = windowScale();
+    const bool roomy = m_held.load(std::memory_order_relaxed) * 4 < MostListings * scale * 3 &&
+                       m_bytes.load(std::memory_order_relaxed) * 4 <
+                           MostBytes * static_cast<std::size_t>(scale) * 3;
     if (roomy)
         m_wake.notify_one();
 }
@@ -228,12 +317,23 @@ void ReadAhead::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        ++m_idle;
-        m_wake.wait(lock, [this] { return m_stopped || mayStart(); });
-        --m_idle;
         if (m_stopped)
             return;
-        readNext(lock);
+        if (mayStart()) {
+            readNext(lock);
+            continue;
+        }
+        // With folders queued, only room is missing: the walk wakes a worker
+        // once it has taken a quarter of the window.
+        if (!m_queue.empty()) {
+            const int scale = windowScale();
+            m_wakeBelow.store(MostListings * scale * 3 / 4, std::memory_order_relaxed);
+            m_wakeBelowBytes.store(MostBytes * static_cast<std::size_t>(scale) * 3 / 4,
+                                   std::memory_order_relaxed);
+        }
+        ++m_idle;
+        m_wake.wait(lock);
+        --m_idle;
     }
 }
 
@@ -243,20 +343,30 @@ void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
 {
     Pending next = m_queue.top();
     m_queue.pop();
-    SlotState& slot = next.parent->subfolderStates[next.index];
-    if (slot != SlotState::Pending)
-        return; // the walk read it itself
-    slot = SlotState::Reading;
-    ++m_reading;
+    Slot& slot = next.parent->subfolderSlots[next.index];
+    if (slot.state.load(std::memory_order_relaxed) != SlotState::Pending)
+        return; // the walk read it itself, or left its parent
+    slot.state.store(SlotState::Reading, std::memory_order_relaxed);
+    m_held.fetch_add(1, std::memory_order_relaxed);
     wakeWorker();
     lock.unlock();
     FolderRef folder = read(next.parent, next.index);
     lock.lock();
-    --m_reading;
+    if (next.parent->abandoned) {
+        m_held.fetch_sub(1, std::memory_order_relaxed);
+        slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+        if (--next.parent->unopened == 0 && next.parent->open) {
+            next.parent->open.reset();
+            --m_open;
+        }
+        if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)
+            m_ready.notify_one();
+        return;
+    }
     adopt(folder);
-    m_bytes += folder->bytes;
-    m_read.emplace(std::make_pair(next.parent.get(), next.index), std::move(folder));
-    slot = SlotState::Ready;
+    m_bytes.fetch_add(folder->bytes, std::memory_order_relaxed);
+    slot.folder = std::move(folder);
+    slot.state.store(SlotState::Ready, std::memory_order_release);
     if (!m_latestRead || LaterInWalk()(next, *m_latestRead))
         m_latestRead = next;
     if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)

@@ -4,11 +4,11 @@
 #include "filesearch/FolderListing.h"
 #include "platform/FolderReader.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,7 +24,8 @@
 // started on it is read by the walk itself, so the walk never waits for a
 // queue, and with no workers at all this is the plain serial walk. Given a
 // pattern, whoever reads a folder also picks its matching files, so the walk
-// only appends them.
+// only appends them. Taking a folder that is ready costs the walk no lock:
+// it is the common case, and the workers hold the lock often.
 class ReadAhead
 {
 public:
@@ -68,8 +69,12 @@ public:
 
     // Subfolder index of parent: ready, waited for while a worker reads it,
     // or read here. Each walkable subfolder can be taken once; a failure a
-    // reader threw is thrown here.
+    // reader threw is thrown here. Only the walk's thread takes.
     Taken take(const FolderRef& parent, int index);
+
+    // The walk is done with folder: whatever below it was read ahead and not
+    // taken (the walk was cancelled or ended early) is dropped.
+    void leave(const FolderRef& folder);
 
     // The pattern every folder read is matched against, or null.
     const FilePattern* pattern() const { return m_pattern ? &*m_pattern : nullptr; }
@@ -91,7 +96,9 @@ private:
     };
 
     FolderRef read(const FolderRef& parent, int index);
+    FolderRef takeReady(Folder& parent, int index);
     void adopt(const FolderRef& folder);
+    void abandon(Folder& folder);
     bool mayStart() const;
     // How much the window may hold while the queue's next folder waits: twice
     // as much when that folder comes before one already read.
@@ -105,19 +112,29 @@ private:
 
     FolderReader& m_reader;
     const std::optional<FilePattern> m_pattern; // only read, so shared by every thread
+    FolderRef m_start;
     std::mutex m_mutex;
     std::condition_variable m_wake;  // workers: something to read, or room to read it
     std::condition_variable m_ready; // the walk: a folder it waits for is read
     std::priority_queue<Pending, std::vector<Pending>, LaterInWalk> m_queue;
-    std::map<std::pair<const Folder*, int>, FolderRef> m_read; // read ahead, not yet taken
-    int m_idle = 0;                                            // workers waiting on m_wake
+    int m_idle = 0; // workers waiting on m_wake
     // The latest folder in the walk's order among those read ahead, if any.
+    // Once the walk has taken it, every folder still to read comes after it,
+    // so it widens the window no more.
     std::optional<Pending> m_latestRead;
     // The subfolder the walk waits for, if any; only its reading wakes it.
     const Folder* m_awaitedParent = nullptr;
     int m_awaitedIndex = -1;
-    int m_reading = 0;
-    std::size_t m_bytes = 0; // of the listings in m_read
+    // Folders being read or read ahead and not taken, and their listings'
+    // bytes: changed under the lock, and by the walk when it takes a ready
+    // folder without it.
+    std::atomic<int> m_held{0};
+    std::atomic<std::size_t> m_bytes{0};
+    // Set by a worker that sleeps for want of room: once the window holds
+    // fewer listings and bytes than these, the walk wakes a worker (0: nobody
+    // waits for room).
+    std::atomic<int> m_wakeBelow{0};
+    std::atomic<std::size_t> m_wakeBelowBytes{0};
     int m_open = 0;
     bool m_stopped = false;
     std::vector<std::thread> m_workers;
