@@ -24,10 +24,10 @@ int FileList::count() const
     return m_matching ? static_cast<int>(m_matching->size()) : 0;
 }
 
-const std::string& FileList::name(int index) const
+std::string_view FileList::name(int index) const
 {
     match();
-    return m_listing->files[(*m_matching)[index]].name;
+    return m_listing->fileName((*m_matching)[index]);
 }
 
 void FileList::match() const

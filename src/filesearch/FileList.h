@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class FolderList;
 
@@ -25,7 +26,7 @@ public:
     void setPattern(const QString& pattern);
 
     int count() const;
-    const std::string& name(int index) const;
+    std::string_view name(int index) const;
 
 private:
     void match() const;
@@ -33,7 +34,7 @@ private:
     std::string m_folder;
     std::shared_ptr<const FolderListing> m_listing;
     FilePattern m_pattern{QStringLiteral("*.*")};
-    // Indexes into m_listing->files.
+    // Indexes of m_listing's files.
     mutable std::shared_ptr<const FolderListing::Matches> m_matching;
     mutable bool m_matched = false;
 };

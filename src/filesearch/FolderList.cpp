@@ -17,7 +17,7 @@ int FolderList::setPath(const std::string& requested)
             }
         }
     }
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     const int error = m_reader.read(path, entries);
     if (error != 0)
         return error;
@@ -31,7 +31,7 @@ int FolderList::setPath(const std::string& requested)
 
 int FolderList::beginWalk(std::optional<FilePattern> pattern)
 {
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     std::unique_ptr<OpenFolder> folder;
     const int error = m_reader.read(m_path, entries, &folder);
     if (error != 0)
@@ -91,7 +91,7 @@ void FolderList::show(std::string path, std::shared_ptr<const FolderListing> lis
 
 std::string FolderList::subfolderPath(int index) const
 {
-    return folderpath::join(m_path, subfolder(index).name);
+    return folderpath::join(m_path, subfolderName(index));
 }
 
 std::string FolderList::rowPath(int row) const
@@ -110,7 +110,7 @@ std::string FolderList::rowName(int row) const
         const std::size_t start = m_path.rfind('/', end - 1) + 1;
         return m_path.substr(start, end - start);
     }
-    return subfolder(row - chainLength()).name;
+    return std::string(subfolderName(row - chainLength()));
 }
 
 void FolderList::highlight(int row)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FolderReader;
@@ -42,8 +43,10 @@ public:
     void stopReadAhead();
     void endWalk();
 
-    int count() const { return m_listing ? static_cast<int>(m_listing->folders.size()) : 0; }
-    const FolderListing::Subfolder& subfolder(int index) const { return m_listing->folders[index]; }
+    int count() const { return m_listing ? static_cast<int>(m_listing->folderCount()) : 0; }
+    std::string_view subfolderName(int index) const { return m_listing->folderName(index); }
+    // Whether a walk enters subfolder index (see FolderListing::walkable).
+    bool walkable(int index) const { return m_listing->walkable(index); }
     std::string subfolderPath(int index) const;
     const std::shared_ptr<const FolderListing>& listing() const { return m_listing; }
     // During a walk given a pattern: the pattern, and the files of the current

@@ -4,53 +4,117 @@
 #include "filesearch/NameKey.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-template <typename Entry> void sortByName(std::vector<Entry>& entries)
+constexpr std::size_t LongestName = std::numeric_limits<std::uint8_t>::max();
+
+bool shown(const FolderEntry& entry)
 {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return namekey::less(a.key, a.name, b.key, b.name);
-    });
+    // A longer name than any Linux file system allows is left out, not cut.
+    return !entry.name.empty() && entry.name.front() != '.' && entry.name.size() <= LongestName;
 }
 
 } // namespace
 
-std::shared_ptr<const FolderListing> FolderListing::of(std::vector<FolderEntry>& entries)
+std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entries)
 {
-    auto listing = std::make_shared<FolderListing>();
-    // Sized once: a folder of 50,000 files would otherwise hold a half-grown
-    // copy beside the grown one for a moment.
-    const auto files = std::count_if(entries.begin(), entries.end(), [](const FolderEntry& e) {
-        return e.kind == FolderEntry::Kind::File;
-    });
-    listing->files.reserve(static_cast<std::size_t>(files));
-    listing->folders.reserve(entries.size() - static_cast<std::size_t>(files));
-    for (FolderEntry& entry : entries) {
-        if (entry.name.empty() || entry.name.front() == '.')
+    // First what it takes: the entries shown and the bytes of their names and
+    // of the keys that differ from them. Only names beyond ASCII need their
+    // keys made now, by Unicode folding; they are kept for the filling.
+    std::size_t folders = 0;
+    std::size_t files = 0;
+    std::size_t textBytes = 0;
+    std::vector<std::string> unicodeKeys;
+    for (const FolderEntry entry : entries) {
+        if (!shown(entry))
             continue;
-        std::string key = namekey::fold(entry.name);
-        if (entry.kind == FolderEntry::Kind::File) {
-            listing->files.push_back({std::move(entry.name), std::move(key)});
-        } else {
-            Subfolder folder;
-            folder.name = std::move(entry.name);
-            folder.key = std::move(key);
-            folder.walkable = entry.kind == FolderEntry::Kind::Folder;
-            listing->folders.push_back(std::move(folder));
+        ++(entry.kind == FolderEntry::Kind::File ? files : folders);
+        textBytes += entry.name.size();
+        switch (namekey::foldingOf(entry.name)) {
+        case namekey::Folding::None:
+            break;
+        case namekey::Folding::Ascii:
+            textBytes += entry.name.size();
+            break;
+        case namekey::Folding::Unicode:
+            unicodeKeys.push_back(namekey::fold(entry.name));
+            if (unicodeKeys.back() != entry.name)
+                textBytes += unicodeKeys.back().size();
+            break;
         }
     }
-    sortByName(listing->folders);
-    sortByName(listing->files);
+    if (textBytes > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("A folder holds more names than a listing can.");
+
+    auto listing = std::make_shared<FolderListing>();
+    listing->m_folderCount = folders;
+    listing->m_fileCount = files;
+    listing->m_textBytes = textBytes;
+    listing->m_entries = std::make_unique_for_overwrite<Entry[]>(folders + files);
+    listing->m_text = std::make_unique_for_overwrite<char[]>(textBytes);
+
+    Entry* nextFolder = listing->m_entries.get();
+    Entry* nextFile = nextFolder + folders;
+    char* const text = listing->m_text.get();
+    std::size_t at = 0;
+    auto unicodeKey = unicodeKeys.begin();
+    for (const FolderEntry entry : entries) {
+        if (!shown(entry))
+            continue;
+        const std::string_view name = entry.name;
+        Entry& record = entry.kind == FolderEntry::Kind::File ? *nextFile++ : *nextFolder++;
+        record.at = static_cast<std::uint32_t>(at);
+        record.nameLength = static_cast<std::uint8_t>(name.size());
+        record.keyLength = 0;
+        record.walkable = entry.kind == FolderEntry::Kind::Folder;
+        std::copy(name.begin(), name.end(), text + at);
+        at += name.size();
+        switch (namekey::foldingOf(name)) {
+        case namekey::Folding::None:
+            break;
+        case namekey::Folding::Ascii:
+            namekey::foldAscii(name, text + at);
+            record.keyLength = static_cast<std::uint16_t>(name.size());
+            at += name.size();
+            break;
+        case namekey::Folding::Unicode: {
+            // A few times the name's length at most (an undecodable byte
+            // folds to the three bytes of U+FFFD), well within 16 bits.
+            const std::string& key = *unicodeKey++;
+            if (key != name) {
+                std::copy(key.begin(), key.end(), text + at);
+                record.keyLength = static_cast<std::uint16_t>(key.size());
+                at += key.size();
+            }
+            break;
+        }
+        }
+    }
+
+    const auto byName = [&listing](const Entry& a, const Entry& b) {
+        return namekey::less(listing->key(a), listing->name(a), listing->key(b), listing->name(b));
+    };
+    Entry* const begin = listing->m_entries.get();
+    std::sort(begin, begin + folders, byName);
+    std::sort(begin + folders, begin + folders + files, byName);
     return listing;
+}
+
+std::size_t FolderListing::bytes() const
+{
+    return sizeof(*this) + (m_folderCount + m_fileCount) * sizeof(Entry) + m_textBytes;
 }
 
 std::shared_ptr<const FolderListing::Matches>
 FolderListing::matching(const FilePattern& pattern) const
 {
     auto matches = std::make_shared<Matches>();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (pattern.matches(files[i].key))
+    for (std::size_t i = 0; i < m_fileCount; ++i) {
+        if (pattern.matches(fileKey(i)))
             matches->push_back(static_cast<std::uint32_t>(i));
     }
     return matches;

@@ -40,7 +40,7 @@ std::string normal(const std::string& path)
     return result.empty() ? std::string("/") : result;
 }
 
-std::string join(const std::string& folder, const std::string& name)
+std::string join(const std::string& folder, std::string_view name)
 {
     std::string result;
     result.reserve(folder.size() + 1 + name.size());

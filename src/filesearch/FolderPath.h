@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Folder paths as the lists use them: absolute, "/"-separated, without a
@@ -10,7 +11,7 @@ namespace folderpath {
 std::string normal(const std::string& path);
 
 // folder + "/" + name, without doubling the "/" of a folder that ends in one.
-std::string join(const std::string& folder, const std::string& name);
+std::string join(const std::string& folder, std::string_view name);
 
 // The lengths of the folders from "/" down to path, each a start of path:
 // 1, 2, 4 ("/", "/a", "/a/b") for "/a/b". Lengths rather than copies, so a

@@ -23,7 +23,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
             break;
         }
         const int index = std::min(n, m_dirList.count()) - 1;
-        if (index >= 0 && m_dirList.subfolder(index).walkable) {
+        if (index >= 0 && m_dirList.walkable(index)) {
             // A folder that cannot be read, is gone, or is no longer the
             // folder that was listed, is passed over.
             if (m_dirList.enterSubfolder(index) != 0) {

@@ -5,20 +5,37 @@
 
 namespace namekey {
 
+Folding foldingOf(std::string_view name)
+{
+    Folding folding = Folding::None;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Folding::Unicode;
+        if (c >= 'A' && c <= 'Z')
+            folding = Folding::Ascii;
+    }
+    return folding;
+}
+
+void foldAscii(std::string_view name, char* out)
+{
+    for (const char c : name)
+        *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string fold(std::string_view name)
 {
-    std::string key(name);
-    bool ascii = true;
-    for (char& c : key) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (ascii)
+    switch (foldingOf(name)) {
+    case Folding::None:
+        return std::string(name);
+    case Folding::Ascii: {
+        std::string key(name.size(), '\0');
+        foldAscii(name, key.data());
         return key;
+    }
+    case Folding::Unicode:
+        break;
+    }
     const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
     return QFile::decodeName(bytes).toCaseFolded().toStdString();
 }

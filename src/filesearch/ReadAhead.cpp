@@ -23,16 +23,6 @@ struct Slot
     ReadAhead::FolderRef folder;
 };
 
-std::size_t bytesOf(const FolderListing& listing)
-{
-    std::size_t bytes = sizeof(FolderListing);
-    for (const auto& folder : listing.folders)
-        bytes += sizeof(folder) + folder.name.capacity() + folder.key.capacity();
-    for (const auto& file : listing.files)
-        bytes += sizeof(file) + file.name.capacity() + file.key.capacity();
-    return bytes;
-}
-
 } // namespace
 
 struct ReadAhead::Folder
@@ -199,13 +189,13 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     folder->depth = parent->depth + 1;
     // The parent stays open while this subfolder is unopened, and its
     // listing never changes, so neither needs the lock.
-    const std::string& name = parent->listing->folders[index].name;
+    const std::string name(parent->listing->folderName(index));
     try {
-        std::vector<FolderEntry> entries;
+        FolderEntries entries;
         folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
         if (folder->error == 0) {
             folder->listing = FolderListing::of(entries);
-            folder->bytes = bytesOf(*folder->listing);
+            folder->bytes = folder->listing->bytes();
             if (m_pattern) {
                 folder->matches = folder->listing->matching(*m_pattern);
                 folder->bytes += folder->matches->capacity() * sizeof(std::uint32_t);
@@ -222,11 +212,11 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
 void ReadAhead::adopt(const FolderRef& folder)
 {
     if (folder->listing) {
-        const auto& subfolders = folder->listing->folders;
-        folder->slotCount = static_cast<int>(subfolders.size());
-        folder->subfolderSlots = std::make_unique<Slot[]>(subfolders.size());
-        for (std::size_t i = 0; i < subfolders.size(); ++i) {
-            if (subfolders[i].walkable) {
+        const FolderListing& listing = *folder->listing;
+        folder->slotCount = static_cast<int>(listing.folderCount());
+        folder->subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
+        for (std::size_t i = 0; i < listing.folderCount(); ++i) {
+            if (listing.walkable(i)) {
                 folder->subfolderSlots[i].state.store(SlotState::Pending,
                                                       std::memory_order_relaxed);
                 ++folder->unopened;

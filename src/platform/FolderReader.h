@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// One entry of a folder as the file system reports it. Only ordinary files
-// and folders are reported; devices, pipes, sockets and broken links are not.
+// One entry of a folder as the file system reports it, its name held by the
+// FolderEntries it comes from. Only ordinary files and folders are reported;
+// devices, pipes, sockets and broken links are not.
 struct FolderEntry
 {
     enum class Kind : std::uint8_t
@@ -17,8 +21,65 @@ struct FolderEntry
         OtherFileSystem, // a folder where another file system is mounted
     };
 
-    std::string name;
+    std::string_view name;
     Kind kind = Kind::File;
+};
+
+// The entries a reader reported of one folder, packed one after another
+// into one buffer (a kind byte, the name, a NUL ending it; a name never
+// holds a NUL), rather than a string apiece: a folder of 50,000 names is one
+// buffer of about 17 bytes a name. clear() keeps the buffer, so a caller
+// reading folder after folder into the same entries allocates only while
+// the buffer grows to its largest folder.
+class FolderEntries
+{
+public:
+    class Iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = FolderEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = FolderEntry;
+
+        Iterator() = default;
+        explicit Iterator(const char* at) : m_at(at) {}
+        FolderEntry operator*() const
+        {
+            return {std::string_view(m_at + 1), static_cast<FolderEntry::Kind>(*m_at)};
+        }
+        Iterator& operator++()
+        {
+            m_at += 2 + std::strlen(m_at + 1);
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const char* m_at = nullptr;
+    };
+
+    void add(std::string_view name, FolderEntry::Kind kind)
+    {
+        m_bytes += static_cast<char>(kind);
+        m_bytes += name;
+        m_bytes += '\0';
+    }
+    void clear() { m_bytes.clear(); }
+    bool empty() const { return m_bytes.empty(); }
+
+    Iterator begin() const { return Iterator(m_bytes.data()); }
+    Iterator end() const { return Iterator(m_bytes.data() + m_bytes.size()); }
+
+private:
+    std::string m_bytes;
 };
 
 // A folder held open after it was read, so that its subfolders can be
@@ -42,13 +103,12 @@ public:
 
     // The folder at path; links on the way are followed, as the user asked
     // for that path.
-    virtual int read(const std::string& path, std::vector<FolderEntry>& entries,
+    virtual int read(const std::string& path, FolderEntries& entries,
                      std::unique_ptr<OpenFolder>* opened = nullptr) = 0;
 
     // The subfolder name of parent, entered through parent: it is not entered
     // when it is now a symbolic link (ENOTDIR) or on another file system than
     // parent (EXDEV), so a walk stays inside the tree it listed.
-    virtual int readSubfolder(OpenFolder& parent, const std::string& name,
-                              std::vector<FolderEntry>& entries,
+    virtual int readSubfolder(OpenFolder& parent, const std::string& name, FolderEntries& entries,
                               std::unique_ptr<OpenFolder>* opened = nullptr) = 0;
 };

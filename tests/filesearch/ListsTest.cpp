@@ -3,7 +3,9 @@
 #include "filesearch/DriveList.h"
 #include "filesearch/FileList.h"
 #include "filesearch/FolderList.h"
+#include "filesearch/FolderListing.h"
 #include "filesearch/FolderPath.h"
+#include "filesearch/NameKey.h"
 #include "filesearch/ShownText.h"
 #include "platform/linux/PosixFolderReader.h"
 
@@ -11,9 +13,11 @@
 #include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -21,7 +25,7 @@ std::vector<std::string> subfolderNames(const FolderList& list)
 {
     std::vector<std::string> names;
     for (int i = 0; i < list.count(); ++i)
-        names.push_back(list.subfolder(i).name);
+        names.emplace_back(list.subfolderName(i));
     return names;
 }
 
@@ -29,7 +33,7 @@ std::vector<std::string> fileNames(const FileList& list)
 {
     std::vector<std::string> names;
     for (int i = 0; i < list.count(); ++i)
-        names.push_back(list.name(i));
+        names.emplace_back(list.name(i));
     return names;
 }
 
@@ -86,8 +90,8 @@ TEST(FolderListTest, LinksToFoldersAreShownButNotWalkable)
     FolderList list(reader);
     ASSERT_EQ(list.setPath(tree.root), 0);
     ASSERT_THAT(subfolderNames(list), ElementsAre("link", "real"));
-    EXPECT_FALSE(list.subfolder(0).walkable);
-    EXPECT_TRUE(list.subfolder(1).walkable);
+    EXPECT_FALSE(list.walkable(0));
+    EXPECT_TRUE(list.walkable(1));
 
     FileList files;
     files.setFolder(list);
@@ -206,6 +210,131 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
     }
 }
 
+struct Listed
+{
+    std::string name;
+    std::string key; // files: the key; folders: "walkable" or ""
+};
+
+std::vector<Listed> foldersOf(const FolderListing& listing)
+{
+    std::vector<Listed> folders;
+    for (std::size_t i = 0; i < listing.folderCount(); ++i)
+        folders.push_back(
+            {std::string(listing.folderName(i)), listing.walkable(i) ? "walkable" : ""});
+    return folders;
+}
+
+std::vector<Listed> filesOf(const FolderListing& listing)
+{
+    std::vector<Listed> files;
+    for (std::size_t i = 0; i < listing.fileCount(); ++i)
+        files.push_back({std::string(listing.fileName(i)), std::string(listing.fileKey(i))});
+    return files;
+}
+
+bool operator==(const Listed& a, const Listed& b)
+{
+    return a.name == b.name && a.key == b.key;
+}
+
+void PrintTo(const Listed& listed, std::ostream* out)
+{
+    *out << '"' << listed.name << "\" (" << listed.key << ')';
+}
+
+TEST(FolderListingTest, SortsByKeyThenExactNameAndKeepsEachNamesKey)
+{
+    using Kind = FolderEntry::Kind;
+    const std::string longest(255, 'N');
+    const std::string tooLong(256, 'n');
+    const std::string longestUndecodable(255, '\xff'); // each byte folds to U+FFFD
+    std::string replacements;
+    for (int i = 0; i < 255; ++i)
+        replacements += "\xef\xbf\xbd";
+    struct Case
+    {
+        const char* what;
+        std::vector<FakeFolderReader::Entry> entries;
+        std::vector<Listed> folders;
+        std::vector<Listed> files;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, {}},
+        {"only hidden names",
+         {{".", Kind::Folder}, {"..", Kind::Folder}, {".git", Kind::Folder}, {".profile"}},
+         {},
+         {}},
+        {"mixed case: keys tie, exact bytes decide",
+         {{"b.TXT"}, {"a.txt"}, {"B.txt"}, {"A.TXT"}, {".A.txt"}},
+         {},
+         {{"A.TXT", "a.txt"}, {"a.txt", "a.txt"}, {"B.txt", "b.txt"}, {"b.TXT", "b.txt"}}},
+        {"folded keys shorter, as long and longer than their names",
+         {{"Zebra"},
+          {"\xc3\x84pfel"},    // Ä: as long folded
+          {"\xc3\xa4pfel"},    // ä: its own key
+          {"\xe2\x84\xaaiwi"}, // Kelvin sign: folds to one byte
+          {"kiwi"},
+          {"apfel"},
+          {"bad\xff"}}, // one byte folds to three
+         {},
+         {{"apfel", "apfel"},
+          {"bad\xff", "bad\xef\xbf\xbd"},
+          {"kiwi", "kiwi"},
+          {"\xe2\x84\xaaiwi", "kiwi"},
+          {"Zebra", "zebra"},
+          {"\xc3\x84pfel", "\xc3\xa4pfel"},
+          {"\xc3\xa4pfel", "\xc3\xa4pfel"}}},
+        {"folders and files apart, only real folders walkable",
+         {{"file"},
+          {"Mount", Kind::OtherFileSystem},
+          {"real", Kind::Folder},
+          {"link", Kind::FolderLink},
+          {"Real", Kind::Folder},
+          {".hidden", Kind::Folder}},
+         {{"link", ""}, {"Mount", ""}, {"Real", "walkable"}, {"real", "walkable"}},
+         {{"file", "file"}}},
+        {"names of 255 bytes are kept, longer ones left out",
+         {{longest}, {tooLong}, {longestUndecodable}, {longest, Kind::Folder}},
+         {{longest, "walkable"}},
+         {{longest, std::string(255, 'n')}, {longestUndecodable, replacements}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderEntries entries;
+        for (const auto& entry : c.entries)
+            entries.add(entry.name, entry.kind);
+        const auto listing = FolderListing::of(entries);
+        EXPECT_THAT(foldersOf(*listing), ElementsAreArray(c.folders));
+        EXPECT_THAT(filesOf(*listing), ElementsAreArray(c.files));
+    }
+}
+
+TEST(FolderListingTest, ALargeFolderListsEveryNameInTheOrderOfItsKeys)
+{
+    // Names in an order unlike their sorted one, every seventh with capitals.
+    std::vector<std::string> names;
+    for (int i = 0; i < 60000; ++i) {
+        const int n = (i * 7919) % 60000;
+        names.push_back((n % 7 == 0 ? "File_" : "file_") + std::to_string(n) + ".txt");
+    }
+    FolderEntries entries;
+    for (const std::string& name : names)
+        entries.add(name, FolderEntry::Kind::File);
+    const auto listing = FolderListing::of(entries);
+
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const std::string& name : names)
+        expected.emplace_back(namekey::fold(name), name);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(listing->fileCount(), expected.size());
+    EXPECT_EQ(listing->folderCount(), 0u);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(listing->fileName(i), expected[i].second) << i;
+        ASSERT_EQ(listing->fileKey(i), expected[i].first) << i;
+    }
+}
+
 TEST(FolderPathTest, NormalPathsHaveNoEmptyDotOrDotDotPartsAndNoTrailingSlash)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -262,24 +391,24 @@ TEST(PosixFolderReaderTest, TellsFoldersOfOtherFileSystemsApart)
 {
     // /proc is always a file system of its own, below the root's.
     PosixFolderReader reader;
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     ASSERT_EQ(reader.read("/", entries), 0);
     const auto proc = std::find_if(entries.begin(), entries.end(),
                                    [](const FolderEntry& e) { return e.name == "proc"; });
     ASSERT_NE(proc, entries.end());
-    EXPECT_EQ(proc->kind, FolderEntry::Kind::OtherFileSystem);
+    EXPECT_EQ((*proc).kind, FolderEntry::Kind::OtherFileSystem);
 }
 
 TEST(PosixFolderReaderTest, EntersOnlyRealSubfoldersOfTheSameFileSystem)
 {
     const TempTree tree{"real/x", "link -> real", "file"};
     PosixFolderReader reader;
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     std::unique_ptr<OpenFolder> folder;
     ASSERT_EQ(reader.read(tree.root, entries, &folder), 0);
     ASSERT_TRUE(folder);
     EXPECT_EQ(reader.readSubfolder(*folder, "real", entries), 0);
-    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_EQ(std::distance(entries.begin(), entries.end()), 1);
     EXPECT_EQ(reader.readSubfolder(*folder, "link", entries), ENOTDIR); // not followed
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(reader.readSubfolder(*folder, "file", entries), ENOTDIR);
@@ -297,7 +426,7 @@ TEST(PosixFolderReaderTest, AFolderWithoutReadPermissionIsAnError)
     const TempTree tree{"locked/inside"};
     std::filesystem::permissions(tree.path("locked"), std::filesystem::perms::none);
     PosixFolderReader reader;
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     EXPECT_EQ(reader.read(tree.path("locked"), entries), EACCES);
     EXPECT_TRUE(entries.empty());
     std::filesystem::permissions(tree.path("locked"), std::filesystem::perms::owner_all);

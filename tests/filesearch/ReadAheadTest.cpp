@@ -65,7 +65,7 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
             ++bigSubfoldersRead;
     };
 
-    std::vector<FolderEntry> entries;
+    FolderEntries entries;
     std::unique_ptr<OpenFolder> open;
     ASSERT_EQ(reader.read("/r", entries, &open), 0);
     ReadAhead readAhead(reader, 2);

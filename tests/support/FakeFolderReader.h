@@ -32,7 +32,13 @@ public:
 
     explicit FakeFolderReader(Source source = Source::Disk) : m_source(source) {}
 
-    std::map<std::string, std::vector<FolderEntry>> folders;
+    // An entry of a made-up folder.
+    struct Entry
+    {
+        std::string name;
+        FolderEntry::Kind kind = FolderEntry::Kind::File;
+    };
+    std::map<std::string, std::vector<Entry>> folders;
     std::map<std::string, int> reads;
     std::set<std::string> unreadable;
     std::set<std::string> throwing;
@@ -49,7 +55,7 @@ public:
         return total;
     }
 
-    int read(const std::string& path, std::vector<FolderEntry>& entries,
+    int read(const std::string& path, FolderEntries& entries,
              std::unique_ptr<OpenFolder>* opened = nullptr) override
     {
         return watch(path, entries, opened, [&](std::unique_ptr<OpenFolder>* real) {
@@ -58,8 +64,7 @@ public:
         });
     }
 
-    int readSubfolder(OpenFolder& parent, const std::string& name,
-                      std::vector<FolderEntry>& entries,
+    int readSubfolder(OpenFolder& parent, const std::string& name, FolderEntries& entries,
                       std::unique_ptr<OpenFolder>* opened = nullptr) override
     {
         auto& folder = static_cast<Held&>(parent);
@@ -82,8 +87,8 @@ private:
     };
 
     template <typename ReadReal>
-    int watch(const std::string& path, std::vector<FolderEntry>& entries,
-              std::unique_ptr<OpenFolder>* opened, ReadReal readReal)
+    int watch(const std::string& path, FolderEntries& entries, std::unique_ptr<OpenFolder>* opened,
+              ReadReal readReal)
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -104,12 +109,13 @@ private:
         return error;
     }
 
-    int readMemory(const std::string& path, std::vector<FolderEntry>& entries) const
+    int readMemory(const std::string& path, FolderEntries& entries) const
     {
         const auto found = folders.find(path);
         if (found == folders.end())
             return ENOENT;
-        entries = found->second;
+        for (const Entry& entry : found->second)
+            entries.add(entry.name, entry.kind);
         return 0;
     }
 

@@ -73,7 +73,7 @@ bool classify(int dirFd, const char* name, unsigned char type, dev_t folderDevic
     return S_ISLNK(st.st_mode) && kindOfTarget(dirFd, name, kind);
 }
 
-int list(int fd, dev_t device, std::vector<FolderEntry>& entries)
+int list(int fd, dev_t device, FolderEntries& entries)
 {
     // getdents64 straight into a buffer on the stack: no DIR and its buffer
     // to allocate, and none of fdopendir's own fstat and fcntl.
@@ -93,14 +93,14 @@ int list(int fd, dev_t device, std::vector<FolderEntry>& entries)
             const char* name = entry->d_name;
             FolderEntry::Kind kind = FolderEntry::Kind::File;
             if (!isDot(name) && classify(fd, name, entry->d_type, device, kind))
-                entries.push_back({name, kind});
+                entries.add(name, kind);
         }
     }
 }
 
 // Reads the folder open at fd, which it takes over; requiredDevice, when
 // given, is the device the folder must be on.
-int readOpened(int fd, const dev_t* requiredDevice, std::vector<FolderEntry>& entries,
+int readOpened(int fd, const dev_t* requiredDevice, FolderEntries& entries,
                std::unique_ptr<OpenFolder>* opened)
 {
     if (fd < 0)
@@ -120,7 +120,7 @@ int readOpened(int fd, const dev_t* requiredDevice, std::vector<FolderEntry>& en
 
 } // namespace
 
-int PosixFolderReader::read(const std::string& path, std::vector<FolderEntry>& entries,
+int PosixFolderReader::read(const std::string& path, FolderEntries& entries,
                             std::unique_ptr<OpenFolder>* opened)
 {
     entries.clear();
@@ -129,8 +129,7 @@ int PosixFolderReader::read(const std::string& path, std::vector<FolderEntry>& e
 }
 
 int PosixFolderReader::readSubfolder(OpenFolder& parent, const std::string& name,
-                                     std::vector<FolderEntry>& entries,
-                                     std::unique_ptr<OpenFolder>* opened)
+                                     FolderEntries& entries, std::unique_ptr<OpenFolder>* opened)
 {
     entries.clear();
     const auto& folder = static_cast<const PosixOpenFolder&>(parent);

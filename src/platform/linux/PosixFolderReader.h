@@ -10,9 +10,8 @@
 class PosixFolderReader : public FolderReader
 {
 public:
-    int read(const std::string& path, std::vector<FolderEntry>& entries,
+    int read(const std::string& path, FolderEntries& entries,
              std::unique_ptr<OpenFolder>* opened = nullptr) override;
-    int readSubfolder(OpenFolder& parent, const std::string& name,
-                      std::vector<FolderEntry>& entries,
+    int readSubfolder(OpenFolder& parent, const std::string& name, FolderEntries& entries,
                       std::unique_ptr<OpenFolder>* opened = nullptr) override;
 };
