@@ -53,4 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"*.txt;", "x.doc", false}, Case{";*.doc", "x.txt", false},
         Case{"*.bmp;*.*", "x", true}));
 
+TEST(NameKeyTest, FoldsCapitalsAndTellsWhatFoldingANameTakes)
+{
+    using namekey::Folding;
+    struct FoldCase
+    {
+        const char* name;
+        Folding folding;
+        const char* key;
+    };
+    // Names of eight bytes and more have capitals and bytes beyond ASCII in
+    // their first eight bytes, in the last of them, and after them.
+    const FoldCase cases[] = {
+        {"", Folding::None, ""},
+        {"notes.txt", Folding::None, "notes.txt"},
+        {"@[`{@[`{", Folding::None, "@[`{@[`{"}, // the neighbours of A-Z and a-z
+        {"Abcdefgh", Folding::Ascii, "abcdefgh"},
+        {"abcdefgZ", Folding::Ascii, "abcdefgz"},
+        {"abcdefghZ", Folding::Ascii, "abcdefghz"},
+        {"AZ", Folding::Ascii, "az"},
+        {"\xc3\x84pfel.TXT", Folding::Unicode, "\xc3\xa4pfel.txt"},
+        {"abcdefg\xc3\xa4", Folding::Unicode, "abcdefg\xc3\xa4"},
+        {"notes.TX\xff", Folding::Unicode, "notes.tx\xef\xbf\xbd"},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(namekey::foldingOf(c.name), c.folding);
+        EXPECT_EQ(namekey::fold(c.name), c.key);
+    }
+}
+
 } // namespace
