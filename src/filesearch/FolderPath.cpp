@@ -1,5 +1,6 @@
 #include "filesearch/FolderPath.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace folderpath {
@@ -53,7 +54,11 @@ std::string join(const std::string& folder, std::string_view name)
 
 std::vector<std::size_t> chain(const std::string& path)
 {
-    std::vector<std::size_t> ends{1};
+    // Sized once: the lists make a chain for every folder a walk enters and
+    // for every one it goes back to.
+    std::vector<std::size_t> ends;
+    ends.reserve(1 + static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')));
+    ends.push_back(1);
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1))
         ends.push_back(slash);
