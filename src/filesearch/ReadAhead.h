@@ -53,9 +53,9 @@ public:
 
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
-    // More workers than that only contend for the folders' locks in the
-    // kernel and for this object's.
-    static constexpr int MostWorkers = 2;
+    // With three, the walk and its workers read a million files fastest on
+    // a many-core machine; a fourth only contends for this object's lock.
+    static constexpr int MostWorkers = 3;
     static int defaultWorkers();
 
     // pattern, when given, is matched against every folder read.
