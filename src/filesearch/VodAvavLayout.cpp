@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
+#include "ui/UniformRowsView.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -101,8 +102,11 @@ VodAvavControls layoutVodAvav(QDialog* window)
         label(c.Picture2, "lblCount", QStringLiteral("0"), twips::rect(1200, 120, 1095, 255));
     // The count keeps its shown text as its accessible name.
     c.lblCount->setAccessibleDescription(QStringLiteral("Number of files found"));
-    c.lstFoundFiles = list(c.Picture2, "lstFoundFiles", twips::rect(120, 360, 3615, 2370),
-                           QStringLiteral("Files found"));
+    // Its rows are laid out by arithmetic: a million results cost the view
+    // nothing per row.
+    c.lstFoundFiles =
+        list<UniformRowsView>(c.Picture2, "lstFoundFiles", twips::rect(120, 360, 3615, 2370),
+                              QStringLiteral("Files found"));
     // Long paths keep their start and their file name in view.
     c.lstFoundFiles->setTextElideMode(Qt::ElideMiddle);
     c.lstFoundFiles->setItemDelegate(new ViewWideRowDelegate(c.lstFoundFiles));

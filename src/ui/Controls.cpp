@@ -27,15 +27,12 @@ QPushButton* button(QWidget* surface, const char* name, const QString& caption,
     return control;
 }
 
-QListView* list(QWidget* surface, const char* name, const QRect& geometry,
-                const QString& accessibleName)
+void makeReadOnlyList(QListView* view, const QString& accessibleName)
 {
-    auto* view = place<QListView>(surface, name, geometry);
     view->setAccessibleName(accessibleName);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
 }
 
 void onEscape(QWidget* window, std::function<void()> handler)

@@ -30,9 +30,18 @@ QLabel* label(QWidget* surface, const char* name, const QString& text, const QRe
 QPushButton* button(QWidget* surface, const char* name, const QString& caption,
                     const QRect& geometry);
 
-// A read-only list of single rows, one selected at a time.
-QListView* list(QWidget* surface, const char* name, const QRect& geometry,
-                const QString& accessibleName);
+// Makes a list view read-only, of single rows all alike, one selected at a time.
+void makeReadOnlyList(QListView* view, const QString& accessibleName);
+
+// A read-only list of single rows, one selected at a time, on a QListView
+// or on a view derived from it.
+template <typename View = QListView>
+View* list(QWidget* surface, const char* name, const QRect& geometry, const QString& accessibleName)
+{
+    View* view = place<View>(surface, name, geometry);
+    makeReadOnlyList(view, accessibleName);
+    return view;
+}
 
 // Escape, the one way every window handles it: a window-wide shortcut, so
 // that it works from whichever control has the focus.
