@@ -105,6 +105,9 @@ class FoundFilesTest(unittest.TestCase):
 
         # No portal and no file manager yet: no Open With, and the folder is opened.
         self.assertEqual(self.open_menu(search), WITHOUT_PORTAL)
+        # Coming to the list, the screen reader was told its row, not just the list.
+        self.assertIn(("list item", found),
+                      [(node.getRoleName(), node.name) for node in self.focused])
         self.desktop.type_keys("o")  # "&Open"
         wait_until(lambda: len(self.logged()) == 1, what="xdg-open with the file")
         self.open_menu(search)
