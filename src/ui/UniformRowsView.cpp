@@ -11,8 +11,8 @@
 
 namespace {
 
-// Row places are computed in 64 bits: a million rows of a large font pass
-// no int limit, but their product with a scroll offset might.
+// Row places are computed in 64 bits and then clamped, so that a very long
+// list of tall rows cannot wrap an int.
 int clampToInt(qint64 value)
 {
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
@@ -38,24 +38,8 @@ UniformRowsView::UniformRowsView(QWidget* parent) : QListView(parent)
 
 void UniformRowsView::setModel(QAbstractItemModel* model)
 {
-    if (model == this->model())
-        return;
-    disconnect(m_rowsRemoved);
     QListView::setModel(model);
-    forgetRowSize();
-    if (model) {
-        // Rows taken away shorten the scroll range; the rows still shown
-        // stay where the arithmetic puts them.
-        m_rowsRemoved = connect(model, &QAbstractItemModel::rowsRemoved, this,
-                                [this](const QModelIndex& parent) {
-                                    if (parent != rootIndex())
-                                        return;
-                                    if (rows() == 0)
-                                        forgetRowSize();
-                                    updateGeometries();
-                                    viewport()->update();
-                                });
-    }
+    forgetRowSize(); // the new rows are measured when first asked about
 }
 
 int UniformRowsView::rows() const

@@ -66,5 +66,4 @@ private:
     mutable int m_rowHeight = -1; // -1 until measured
     mutable int m_rowWidth = 0;
     QPersistentModelIndex m_hover; // the row under the mouse, for the hover look
-    QMetaObject::Connection m_rowsRemoved;
 };

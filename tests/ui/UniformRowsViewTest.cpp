@@ -47,6 +47,13 @@ public:
         endInsertRows();
     }
 
+    void shrink(int fewer)
+    {
+        beginRemoveRows(QModelIndex(), m_rows - fewer, m_rows - 1);
+        m_rows -= fewer;
+        endRemoveRows();
+    }
+
 private:
     int m_rows;
 };
@@ -141,6 +148,18 @@ TEST_P(UniformRowsViewTest, NoRowLiesBelowTheLastOne)
     EXPECT_EQ(view.indexAt(QPoint(5, 3 * rowHeight - 1)).row(), 2);
     EXPECT_FALSE(view.indexAt(QPoint(5, 3 * rowHeight)).isValid());
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_P(UniformRowsViewTest, RowsTakenAwayShortenTheScrollRange)
+{
+    scrollBoth(44);
+    model.shrink(40);
+    QApplication::processEvents();
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), twin.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.verticalScrollBar()->value(), twin.verticalScrollBar()->value());
+    EXPECT_EQ(view.indexAt(QPoint(5, 0)), twin.indexAt(QPoint(5, 0)));
+    EXPECT_EQ(view.visualRect(row(9)), twin.visualRect(row(9)));
 }
 
 TEST_P(UniformRowsViewTest, KeysMoveTheCurrentRowAsInTheListViewAndKeepItInView)
