@@ -182,8 +182,22 @@ int UniformRowsView::verticalOffset() const
     return value;
 }
 
+void UniformRowsView::mousePressEvent(QMouseEvent* event)
+{
+    m_scrolledSincePress = false;
+    QListView::mousePressEvent(event);
+}
+
+void UniformRowsView::timerEvent(QTimerEvent* event)
+{
+    m_inTimer = true;
+    QListView::timerEvent(event);
+    m_inTimer = false;
+}
+
 void UniformRowsView::scrollContentsBy(int dx, int dy)
 {
+    m_scrolledSincePress = true;
     // The bars move in pixels across and, scrolling per item, in rows down.
     if (verticalScrollMode() == ScrollPerItem)
         dy = clampToInt(qint64(dy) * rowHeight());
@@ -221,7 +235,7 @@ bool UniformRowsView::isIndexHidden(const QModelIndex&) const
 
 void UniformRowsView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!isShownRow(index))
+    if (!isShownRow(index) || (m_inTimer && m_scrolledSincePress))
         return;
     const QRect rect = visualRect(index);
     if (!rect.isValid())

@@ -37,6 +37,8 @@ protected:
     bool isIndexHidden(const QModelIndex& index) const override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -66,4 +68,10 @@ private:
     mutable int m_rowHeight = -1; // -1 until measured
     mutable int m_rowWidth = 0;
     QPersistentModelIndex m_hover; // the row under the mouse, for the hover look
+    // A click on a half-shown row scrolls it into view from a timer, after
+    // the time a double click may take; QListView cancels that when the
+    // view scrolls first, by a timer a subclass cannot reach. Instead, a
+    // scroll asked for from a timer is dropped after such a scroll.
+    bool m_scrolledSincePress = false;
+    bool m_inTimer = false;
 };

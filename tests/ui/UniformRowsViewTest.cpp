@@ -192,6 +192,21 @@ TEST_P(UniformRowsViewTest, KeysMoveTheCurrentRowAsInTheListViewAndKeepItInView)
     }
 }
 
+// A click on a half-shown row brings it into view only after the time a
+// double click could take; scrolling away before then cancels that.
+TEST_P(UniformRowsViewTest, ScrollingRightAfterAClickOnAHalfShownRowStaysWhereItWasScrolled)
+{
+    const QPoint halfShownRow(5, 5 * rowHeight + rowHeight / 4);
+    for (QListView* each : {static_cast<QListView*>(&view), &twin}) {
+        QTest::mouseClick(each->viewport(), Qt::LeftButton, {}, halfShownRow);
+        each->verticalScrollBar()->setValue(each->verticalScrollBar()->maximum());
+    }
+    ASSERT_EQ(view.currentIndex().row(), 5);
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(twin.verticalScrollBar()->value(), twin.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+}
+
 TEST_P(UniformRowsViewTest, ScrollingToARowScrollsAsTheListViewDoes)
 {
     using Hint = QAbstractItemView::ScrollHint;
