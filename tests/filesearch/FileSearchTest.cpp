@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "NumberedName.h"
 #include "RecordingSearchView.h"
 #include "TempTree.h"
 
@@ -288,7 +289,7 @@ TEST(ReadAheadCancelTest, NothingIsAddedAfterCancelAndTheWorkersStop)
 {
     TempTree tree;
     for (int i = 0; i < 300; ++i)
-        tree.add("f" + std::to_string(1000 + i) + "/x");
+        tree.add(numberedName("f", 1000 + i) + "/x");
     Searcher s(tree, FoundFiles::DefaultCapacity, 2);
     std::atomic<bool> cancelled{false};
     std::atomic<int> readsAfterCancel{0};
@@ -486,7 +487,7 @@ TEST(FailureTest, TheMessageNamesTheFirstFiveFoldersAndCountsTheRest)
         TempTree tree{"top"};
         std::vector<std::string> names;
         for (int i = 0; i < unreadable; ++i) {
-            names.push_back("f" + std::to_string(10 + i)); // sorted as numbered
+            names.push_back(numberedName("f", 10 + i)); // sorted as numbered
             tree.add(names.back() + "/x");
         }
         Searcher s(tree);

@@ -1,6 +1,7 @@
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
 #include "FakeFolderReader.h"
+#include "NumberedName.h"
 #include "RecordedProgramEnd.h"
 #include "TempTree.h"
 #include "filesearch/FileUrls.h"
@@ -235,7 +236,7 @@ TEST(FoundFilesMenuKeyTest, TheCurrentRowIsScrolledIntoViewAndTheMenuOpensBelowI
 {
     TempTree tree;
     for (int i = 10; i < 50; ++i)
-        tree.add("f" + std::to_string(i) + ".txt");
+        tree.add(numberedName("f", i) + ".txt");
     CurrentDirectory cwd(tree.root);
     FakeFolderReader reader;
     FakeDialogs dialogs;

@@ -1,6 +1,7 @@
 #include "filesearch/ReadAhead.h"
 
 #include "FakeFolderReader.h"
+#include "NumberedName.h"
 #include "filesearch/FolderListing.h"
 
 #include <atomic>
@@ -43,13 +44,13 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
     const int bigSubfolders = 600;
     auto& root = reader.folders["/r"];
     for (int i = 0; i < later; ++i) {
-        const std::string name = "a" + std::to_string(10000 + i);
+        const std::string name = numberedName("a", 10000 + i);
         root.push_back({name, Kind::Folder});
         reader.folders["/r/" + name];
     }
     root.push_back({"z", Kind::Folder}); // last by name, so the walk's first
     for (int i = 0; i < bigSubfolders; ++i) {
-        const std::string name = "s" + std::to_string(10000 + i);
+        const std::string name = numberedName("s", 10000 + i);
         reader.folders["/r/z"].push_back({name, Kind::Folder});
         reader.folders["/r/z/" + name];
     }
