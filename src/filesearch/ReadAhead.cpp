@@ -286,7 +286,7 @@ bool ReadAhead::mayStart() const
 
 int ReadAhead::windowScale() const
 {
-    return m_latestRead && LaterInWalk()(*m_latestRead, m_queue.top()) ? Reserve : 1;
+    return m_latestRead && LaterInWalk()(*m_latestRead, m_queue.top()) ? LateWindowScale : 1;
 }
 
 void ReadAhead::wakeWorker()

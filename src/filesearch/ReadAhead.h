@@ -49,7 +49,7 @@ public:
     // While a big folder is being listed, the workers read on past it, and
     // its subfolders then come before all they read. Those may take the
     // window as far again, so the walk does not have to read them itself.
-    static constexpr int Reserve = 2;
+    static constexpr int LateWindowScale = 2;
 
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
