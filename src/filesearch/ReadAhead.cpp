@@ -214,7 +214,8 @@ void ReadAhead::adopt(const FolderRef& folder)
     if (folder->listing) {
         const FolderListing& listing = *folder->listing;
         folder->slotCount = static_cast<int>(listing.folderCount());
-        folder->subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
+        if (folder->slotCount > 0) // most folders have no subfolders
+            folder->subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
         for (std::size_t i = 0; i < listing.folderCount(); ++i) {
             if (listing.walkable(i)) {
                 folder->subfolderSlots[i].state.store(SlotState::Pending,

@@ -28,9 +28,7 @@ struct FolderEntry
 // The entries a reader reported of one folder, packed one after another
 // into one buffer (a kind byte, the name, a NUL ending it; a name never
 // holds a NUL), rather than a string apiece: a folder of 50,000 names is one
-// buffer of about 17 bytes a name. clear() keeps the buffer, so a caller
-// reading folder after folder into the same entries allocates only while
-// the buffer grows to its largest folder.
+// buffer of about 17 bytes a name.
 class FolderEntries
 {
 public:

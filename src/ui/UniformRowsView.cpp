@@ -490,7 +490,7 @@ void UniformRowsView::currentChanged(const QModelIndex& current, const QModelInd
 {
     // QListView numbers the row for screen readers from its own layout,
     // which this view does not keep; here a row's number is its place.
-    if (QAccessible::isActive() && isShownRow(current)) {
+    if (QAccessible::isActive() && isShownRow(current) && hasFocus()) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(current.row());
         QAccessible::updateAccessibility(&focus);
