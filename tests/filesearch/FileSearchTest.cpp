@@ -320,6 +320,32 @@ TEST(ReadAheadCancelTest, NothingIsAddedAfterCancelAndTheWorkersStop)
     EXPECT_LT(s.reader.totalReads(), 301);
 }
 
+// Cancelled inside a folder whose subfolders, and theirs, were read ahead:
+// the walk leaves that folder with subfolders untaken, and what was read
+// below it is let go of with it (the leak-checked run of these tests shows
+// any that is not).
+TEST(ReadAheadCancelTest, ACancelInsideAFolderLetsGoOfWhatWasReadAheadBelowIt)
+{
+    TempTree tree;
+    for (int i = 0; i < 40; ++i)
+        tree.add(numberedName("A/s", 10 + i) + "/t/x");
+    Searcher s(tree, FoundFiles::DefaultCapacity, 2);
+    s.onFolder = [&] {
+        if (s.entered.size() == 3) {
+            // Some of A's other subfolders are read ahead by now.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (s.reader.totalReads() < 20 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            s.search.cmdExitClick();
+        }
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "A", "A/s49"})));
+    EXPECT_THAT(found(s.search), ElementsAre());
+    EXPECT_GE(s.reader.totalReads(), 20);
+}
+
 TEST(WalkCountTest, CountLabelGrowsByOneAfterEachEntry)
 {
     TempTree tree{"x1/a", "x2/b", "x3/c"};
