@@ -38,6 +38,8 @@ class CdDrive
 {
 public:
     static constexpr std::size_t SectorBytes = 2352;
+    // Frames of 16-bit stereo in a sector.
+    static constexpr int SectorFrames = static_cast<int>(SectorBytes / 4);
 
     virtual ~CdDrive() = default;
 

@@ -7,11 +7,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-constexpr std::uint64_t FramesPerSector = CdDrive::SectorBytes / AudioOutput::FrameBytes;
-
-} // namespace
+// The drive's sectors are played as they are, frame for frame.
+static_assert(CdDrive::SectorBytes == CdDrive::SectorFrames * AudioOutput::FrameBytes);
 
 CdPlayback::CdPlayback(CdDrive& drive, AudioOutput& output) : m_drive(drive), m_output(output) {}
 
@@ -87,7 +84,7 @@ void CdPlayback::waitFinished()
 // Called with m_mutex held.
 int CdPlayback::heardPosition()
 {
-    const std::uint64_t sectors = m_output.playedFrames() / FramesPerSector;
+    const std::uint64_t sectors = m_output.playedFrames() / CdDrive::SectorFrames;
     const std::uint64_t span = static_cast<std::uint64_t>(m_to - m_from);
     return m_from + static_cast<int>(std::min(sectors, span));
 }

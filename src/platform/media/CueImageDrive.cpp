@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr std::size_t LongestCueSheet = 1 << 20;
 constexpr std::size_t LongestCdTextFile = 1 << 16;
-constexpr std::int64_t FramesPerSector = CdDrive::SectorBytes / 4;
 
 // A CDTEXTFILE holds the packs with or without the 4-byte header a drive
 // puts before them (and sometimes a byte after).
@@ -41,20 +39,14 @@ struct LoadedCueImage
 std::unique_ptr<LoadedCueImage> LoadedCueImage::load(const std::string& path, std::string& error)
 {
     std::string text;
-    std::string problem;
-    if (!plainfile::read(path, LongestCueSheet, text, problem)) {
-        error = "it " + problem;
+    if (!readCueSheetText(path, text, error))
         return nullptr;
-    }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        error = "the cue sheet is empty";
-        return nullptr;
-    }
     CueSheet sheet;
     if (!parseCueSheet(text, sheet, error))
         return nullptr;
 
     auto image = std::make_unique<LoadedCueImage>();
+    std::string problem;
     std::vector<int> fileSectors;
     for (const CueSheet::File& file : sheet.files) {
         // The like-named bin stands in only for a raw file: it holds no
@@ -72,13 +64,14 @@ std::unique_ptr<LoadedCueImage> LoadedCueImage::load(const std::string& path, st
             return nullptr;
         }
         const std::int64_t frames = opened->frames();
-        if (file.type != CueSheet::FileType::Decoded && frames % FramesPerSector != 0) {
+        if (file.type != CueSheet::FileType::Decoded && frames % CdDrive::SectorFrames != 0) {
             error = "its data file " + found +
                     " is truncated: it does not end on a whole 2352-byte sector";
             return nullptr;
         }
         // A decoded file that ends inside a sector ends with silence.
-        fileSectors.push_back(static_cast<int>((frames + FramesPerSector - 1) / FramesPerSector));
+        fileSectors.push_back(
+            static_cast<int>((frames + CdDrive::SectorFrames - 1) / CdDrive::SectorFrames));
         image->files.push_back(std::move(opened));
     }
     if (!layOutDisc(sheet, fileSectors, image->layout, error))
@@ -152,8 +145,9 @@ bool CueImageDrive::readAudio(int start, int count, std::uint8_t* buffer)
         } else {
             const std::int64_t frame =
                 piece->fileFrame +
-                static_cast<std::int64_t>(sector - piece->discStart) * FramesPerSector;
-            whole = m_image->files[piece->file]->read(frame, run * FramesPerSector, out) && whole;
+                static_cast<std::int64_t>(sector - piece->discStart) * CdDrive::SectorFrames;
+            whole =
+                m_image->files[piece->file]->read(frame, run * CdDrive::SectorFrames, out) && whole;
         }
         sector += run;
         ++piece;

@@ -1,6 +1,7 @@
 #include "platform/media/CueSheet.h"
 
 #include "platform/media/CueFileLines.h"
+#include "platform/media/PlainFile.h"
 #include "platform/media/Utf8.h"
 
 #include <dlfcn.h>
@@ -79,6 +80,20 @@ bool fileTypeOf(const std::string& word, CueSheet::FileType& type)
 }
 
 } // namespace
+
+bool readCueSheetText(const std::string& path, std::string& text, std::string& error)
+{
+    std::string problem;
+    if (!plainfile::read(path, LongestCueSheet, text, problem)) {
+        error = "it " + problem;
+        return false;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "the cue sheet is empty";
+        return false;
+    }
+    return true;
+}
 
 bool parseCueSheet(const std::string& text, CueSheet& sheet, std::string& error)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/media/CdDrive.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct CueSheet
     CdText disc;
     std::string cdTextFile; // CDTEXTFILE as written, empty when none
 };
+
+// The longest cue sheet read: a real one is a few kilobytes, and a huge file
+// named like a sheet is not read whole.
+constexpr std::size_t LongestCueSheet = 1 << 20;
+
+// Reads the sheet at path, a plain file opened without blocking. On failure
+// returns false with what is wrong, a short clause, in error: why the file
+// cannot be read, or that the sheet is empty.
+bool readCueSheetText(const std::string& path, std::string& text, std::string& error);
 
 // Parses a sheet. On failure returns false with what is wrong, a short
 // clause, in error.

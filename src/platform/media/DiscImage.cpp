@@ -27,7 +27,7 @@ bool libcdioReadsSheet(const std::string& path)
     std::string text;
     std::string problem;
     CueSheet sheet;
-    if (!plainfile::read(path, 1 << 20, text, problem))
+    if (!plainfile::read(path, LongestCueSheet, text, problem))
         return false;
     // A sheet without a FILE line is read from that bin too.
     if (readCueFileLines(text).files.empty())

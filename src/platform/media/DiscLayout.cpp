@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::int64_t FramesPerSector = CdDrive::SectorBytes / 4;
-
 // A time in a data file as a cue sheet writes it, minutes:seconds:frames.
 std::string msfText(long sector)
 {
@@ -121,7 +119,7 @@ bool layOutDisc(const CueSheet& sheet, const std::vector<int>& fileSectors, Disc
     auto addPiece = [&](int sectors, int file, std::int64_t fileSector) {
         if (sectors <= 0)
             return;
-        laid.pieces.push_back({disc, sectors, file, fileSector * FramesPerSector});
+        laid.pieces.push_back({disc, sectors, file, fileSector * CdDrive::SectorFrames});
         disc += sectors;
     };
     for (std::size_t f = 0; f < fileSectors.size(); ++f) {

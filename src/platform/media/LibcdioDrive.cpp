@@ -1,6 +1,7 @@
 #include "platform/media/LibcdioDrive.h"
 
 #include "platform/media/CdioCdText.h"
+#include "platform/media/CueSheet.h"
 #include "platform/media/MciTime.h"
 #include "platform/media/PlainFile.h"
 #include "platform/media/TocDataFiles.h"
@@ -141,17 +142,10 @@ bool checkTocReadable(CdIo_t* handle, std::string& error)
 bool checkSheetAndBin(const std::string& cue, std::string& error)
 {
     namespace fs = std::filesystem;
-    constexpr std::size_t LongestCueSheet = 1 << 20;
     std::string text;
+    if (!readCueSheetText(cue, text, error))
+        return false;
     std::string problem;
-    if (!plainfile::read(cue, LongestCueSheet, text, problem)) {
-        error = "it " + problem;
-        return false;
-    }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        error = "the cue sheet is empty";
-        return false;
-    }
     char* readByLibcdio = cdio_is_cuefile(cue.c_str());
     const fs::path bin = readByLibcdio ? readByLibcdio : "";
     cdio_free(readByLibcdio);
