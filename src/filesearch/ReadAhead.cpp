@@ -40,12 +40,13 @@ struct ReadAhead::Folder
     // Held while a walkable subfolder is still to be opened through it.
     std::unique_ptr<OpenFolder> open;
     int unopened = 0;
-    std::unique_ptr<Slot[]> subfolderSlots; // one per subfolder of listing
-    int slotCount = 0;
+    std::unique_ptr<Slot[]> subfolderSlots; // one per subfolder of listing, once adopted
     // Walkable subfolders not yet taken: after the folder is adopted, only
     // the walk changes it.
     int untaken = 0;
     bool abandoned = false; // under the lock: what is read for it is dropped
+
+    int slotCount() const { return listing ? static_cast<int>(listing->folderCount()) : 0; }
 };
 
 int ReadAhead::defaultWorkers()
@@ -105,7 +106,7 @@ ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
 
 ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
 {
-    if (!parent->listing || index < 0 || index >= parent->slotCount)
+    if (index < 0 || index >= parent->slotCount())
         return {EBADF, nullptr, nullptr, nullptr};
     Slot& slot = parent->subfolderSlots[index];
     FolderRef folder;
@@ -213,8 +214,7 @@ void ReadAhead::adopt(const FolderRef& folder)
 {
     if (folder->listing) {
         const FolderListing& listing = *folder->listing;
-        folder->slotCount = static_cast<int>(listing.folderCount());
-        if (folder->slotCount > 0) // most folders have no subfolders
+        if (listing.folderCount() > 0) // most folders have no subfolders
             folder->subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
         for (std::size_t i = 0; i < listing.folderCount(); ++i) {
             if (listing.walkable(i)) {
@@ -246,7 +246,7 @@ void ReadAhead::abandon(Folder& folder)
 {
     folder.abandoned = true;
     int reading = 0;
-    for (int i = 0; i < folder.slotCount; ++i) {
+    for (int i = 0; i < folder.slotCount(); ++i) {
         Slot& slot = folder.subfolderSlots[i];
         const SlotState state = slot.state.load(std::memory_order_relaxed);
         if (state == SlotState::Reading)
