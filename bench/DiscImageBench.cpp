@@ -1,8 +1,8 @@
 #include "AskService.h"
 #include "MadeDiscImage.h"
 #include "PrivateSoundServer.h"
-#include "platform/media/DiscImage.h"
 #include "platform/media/SystemMediaService.h"
+#include "platform/media/images/DiscImage.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

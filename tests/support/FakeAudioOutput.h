@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/AudioOutput.h"
+#include "platform/media/sound/AudioOutput.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DiscImageFixture.h"
-#include "platform/media/CdDrive.h"
+#include "platform/media/device/CdDrive.h"
 
 #include <algorithm>
 #include <mutex>

@@ -4,7 +4,7 @@
 #include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
 #include "platform/MediaService.h"
-#include "platform/media/MciInterpreter.h"
+#include "platform/media/command/MciInterpreter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "platform/media/SystemMediaService.h"
 
-#include "platform/media/DiscImage.h"
-#include "platform/media/LibcdioDrive.h"
-#include "platform/media/MciInterpreter.h"
-#include "platform/media/PulseAudioOutput.h"
+#include "platform/media/command/MciInterpreter.h"
+#include "platform/media/drives/LibcdioDrive.h"
+#include "platform/media/images/DiscImage.h"
+#include "platform/media/sound/PulseAudioOutput.h"
 
 #include <cdio/cdio.h>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "platform/media/DiscImage.h"
+#include "platform/media/images/DiscImage.h"
 
 #include "AskService.h"
 #include "DiscImageFixture.h"
 #include "FakeAudioOutput.h"
 #include "MadeDiscImage.h"
 #include "ScopedVariable.h"
-#include "platform/media/LibcdioDrive.h"
-#include "platform/media/MciInterpreter.h"
 #include "platform/media/SystemMediaService.h"
+#include "platform/media/command/MciInterpreter.h"
+#include "platform/media/drives/LibcdioDrive.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "platform/media/LibcdioDrive.h"
+#include "platform/media/drives/LibcdioDrive.h"
 
 #include "DiscImageFixture.h"
-#include "platform/media/CdioCdText.h"
+#include "platform/media/drives/CdioCdText.h"
 
 #include <cdio/cdio.h>
 #include <gtest/gtest.h>

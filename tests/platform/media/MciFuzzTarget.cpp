@@ -6,7 +6,7 @@
 // inside the area without writing past it, and must explain every failure.
 #include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
-#include "platform/media/MciInterpreter.h"
+#include "platform/media/command/MciInterpreter.h"
 
 #include <array>
 #include <cstdlib>

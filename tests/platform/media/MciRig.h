@@ -3,7 +3,7 @@
 #include "AskService.h"
 #include "FakeAudioOutput.h"
 #include "FakeCdDrive.h"
-#include "platform/media/MciInterpreter.h"
+#include "platform/media/command/MciInterpreter.h"
 
 #include <array>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "AskService.h"
 #include "DiscImageFixture.h"
 #include "ScopedVariable.h"
-#include "platform/media/MciError.h"
+#include "platform/media/command/MciError.h"
 
 #include <gtest/gtest.h>
 

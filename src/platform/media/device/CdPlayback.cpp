@@ -1,0 +1,153 @@
+#include "platform/media/device/CdPlayback.h"
+
+#include "platform/media/device/CdDrive.h"
+#include "platform/media/sound/AudioOutput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// The drive's sectors are played as they are, frame for frame.
+static_assert(CdDrive::SectorBytes == CdDrive::SectorFrames * AudioOutput::FrameBytes);
+
+CdPlayback::CdPlayback(CdDrive& drive, AudioOutput& output) : m_drive(drive), m_output(output) {}
+
+CdPlayback::~CdPlayback()
+{
+    stop();
+}
+
+bool CdPlayback::start(int from, int to, std::string& error)
+{
+    stop();
+    if (!m_output.start(error))
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+        m_finished = false;
+        m_stopRequested = false;
+        m_paused = false;
+        m_from = from;
+        m_to = to;
+    }
+    m_worker = std::thread([this, from, to] { run(from, to); });
+    return true;
+}
+
+int CdPlayback::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopRequested = true;
+    }
+    m_output.wake();
+    if (m_worker.joinable())
+        m_worker.join();
+    int position;
+    {
+        std::lock_guard lock(m_mutex);
+        position = m_running && !m_finished ? heardPosition() : m_to;
+        m_running = false;
+        m_finished = true;
+    }
+    m_output.stop();
+    m_finishedChanged.notify_all();
+    return position;
+}
+
+void CdPlayback::setPaused(bool paused)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_running || m_finished || m_paused == paused)
+        return;
+    m_paused = paused;
+    m_output.setPaused(paused);
+}
+
+CdPlayback::Status CdPlayback::status()
+{
+    std::lock_guard lock(m_mutex);
+    Status status;
+    status.active = m_running && !m_finished;
+    status.paused = status.active && m_paused;
+    status.position = status.active ? heardPosition() : m_to;
+    return status;
+}
+
+void CdPlayback::waitFinished()
+{
+    std::unique_lock lock(m_mutex);
+    m_finishedChanged.wait(lock, [this] { return m_finished; });
+}
+
+// Called with m_mutex held.
+int CdPlayback::heardPosition()
+{
+    const std::uint64_t sectors = m_output.playedFrames() / CdDrive::SectorFrames;
+    const std::uint64_t span = static_cast<std::uint64_t>(m_to - m_from);
+    return m_from + static_cast<int>(std::min(sectors, span));
+}
+
+void CdPlayback::run(int from, int to)
+{
+    std::vector<std::uint8_t> buffer(ChunkSectors * CdDrive::SectorBytes);
+    std::size_t bufferUsed = 0;
+    std::size_t bufferFilled = 0;
+    int next = from;
+    bool streamFailed = false;
+    auto stopRequested = [this] {
+        std::lock_guard lock(m_mutex);
+        return m_stopRequested;
+    };
+
+    while (!stopRequested()) {
+        if (bufferUsed == bufferFilled) {
+            if (next >= to)
+                break;
+            const int count = std::min(ChunkSectors, to - next);
+            if (!m_drive.readAudio(next, count, buffer.data())) {
+                // Read sector by sector so that only the unreadable ones
+                // turn into silence.
+                for (int i = 0; i < count; ++i) {
+                    std::uint8_t* sector = buffer.data() + i * CdDrive::SectorBytes;
+                    if (!m_drive.readAudio(next + i, 1, sector))
+                        std::memset(sector, 0, CdDrive::SectorBytes);
+                }
+            }
+            next += count;
+            bufferUsed = 0;
+            bufferFilled = static_cast<std::size_t>(count) * CdDrive::SectorBytes;
+        }
+        const long writable = m_output.waitWritable();
+        if (writable < 0) {
+            streamFailed = true;
+            break;
+        }
+        if (writable == 0)
+            continue;
+        const std::size_t bytes =
+            std::min(static_cast<std::size_t>(writable), bufferFilled - bufferUsed);
+        if (!m_output.write(buffer.data() + bufferUsed, bytes)) {
+            streamFailed = true;
+            break;
+        }
+        bufferUsed += bytes;
+    }
+
+    bool playedToEnd = false;
+    if (!streamFailed && !stopRequested())
+        playedToEnd = m_output.drain();
+
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopRequested)
+            return; // stop() takes the position and ends the stream
+        // Played to the end, or the sound system went away: either way the
+        // playback is over, standing where it was last heard.
+        m_to = playedToEnd ? to : heardPosition();
+        m_finished = true;
+    }
+    m_output.stop();
+    m_finishedChanged.notify_all();
+}

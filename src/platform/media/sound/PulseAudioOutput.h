@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ProductName.h"
+#include "platform/media/sound/AudioOutput.h"
+
+#include <string>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+// CD audio to the sound server through libpulse's asynchronous API on its
+// threaded main loop (PipeWire serves the same protocol). The connection is
+// made when the first stream starts and kept; each start makes a new stream.
+// The played count comes from the server's timing reports on the stream:
+// what the sink has taken, less what is still queued in it. The connection
+// and the streams carry the program's name, id and icon and the music role,
+// so that volume mixers show them as the CD player's.
+class PulseAudioOutput : public AudioOutput
+{
+public:
+    // About a second of audio buffered in the server, refilled a quarter of a
+    // second at a time: few wake-ups, and seeking does not wait on it because
+    // a seek starts a new stream.
+    static constexpr std::size_t TargetBytes = 176400;
+    static constexpr std::size_t RequestBytes = 44100;
+
+    PulseAudioOutput();
+    ~PulseAudioOutput() override;
+    PulseAudioOutput(const PulseAudioOutput&) = delete;
+    PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
+
+    bool start(std::string& error) override;
+    void stop() override;
+    long waitWritable() override;
+    bool write(const std::uint8_t* data, std::size_t bytes) override;
+    bool drain() override;
+    void wake() override;
+    void setPaused(bool paused) override;
+    std::uint64_t playedFrames() override;
+    void setMediaName(const std::string& name) override;
+
+    static constexpr const char* ApplicationName = ProductName;
+    // The desktop entry's id, as the desktop's media controls and window
+    // manager are given it, so a mixer finds the same application.
+    static constexpr const char* ApplicationId = "io.github.quillbay.quillbay";
+    static constexpr const char* IconName = "quillbay";
+
+private:
+    bool connect(std::string& error);
+    void disconnect();
+    void destroyStream();
+    static void contextStateChanged(pa_context* context, void* self);
+    static void streamStateChanged(pa_stream* stream, void* self);
+    static void streamRequest(pa_stream* stream, std::size_t bytes, void* self);
+    static void operationDone(pa_stream* stream, int success, void* self);
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    // Guarded by the main loop's lock.
+    bool m_woken = false;
+    bool m_drained = false;
+    bool m_paused = false;
+    std::uint64_t m_playedBytes = 0; // never goes back within a stream
+    std::string m_mediaName = "CD audio";
+};
