@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventLoopWait.h"
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
 #include "FakePlatform.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 // The main window's controls with the CD pane wired to a drive, a clock and
 // desktop services the test controls.
@@ -32,11 +34,13 @@ struct CdPane
         return std::count(drive.commands.begin(), drive.commands.end(), command);
     }
 
-    // Lets the timer read the disc, then leaves the ticks to the test.
+    // Lets the timer read the disc, then leaves the ticks to the test. A disc
+    // that is never read fails the test that asked.
     void readDisc()
     {
         controls.Timer2->start();
-        QTRY_VERIFY(controls.play->isEnabled());
+        EXPECT_TRUE(waitUntil([this] { return controls.play->isEnabled(); }))
+            << "the disc was not read";
         controls.Timer2->stop();
     }
 

@@ -1,6 +1,7 @@
 #include "cdplayer/CdPlayerPanel.h"
 
 #include "CdPane.h"
+#include "EventLoopWait.h"
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
 #include "FakePlatform.h"
@@ -28,7 +29,7 @@ TEST(CdPlayerPanel, TheTimerReadsTheDiscIntoThePane)
 {
     Pane p;
     p.controls.Timer2->start();
-    QTRY_VERIFY(p.controls.play->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return p.controls.play->isEnabled(); }));
     for (QPushButton* button : {p.controls.pause, p.controls.ff, p.controls.rew, p.controls.ftrack,
                                 p.controls.btrack, p.controls.stopbtn, p.controls.eject})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -46,7 +47,7 @@ TEST(CdPlayerPanel, NamesAreTooltipsAndTheShownTextsStayAsTheyWere)
     Pane p;
     p.drive.name({"Lieder", "Ensemble"}, {{"Morgen", "Sopran"}});
     p.controls.Timer2->start();
-    QTRY_VERIFY(p.controls.play->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return p.controls.play->isEnabled(); }));
     EXPECT_EQ(p.controls.timeWindow->toolTip(), "[01] 00:00\nMorgen\nSopran");
     EXPECT_EQ(p.controls.totalplay->toolTip(), "Lieder\nEnsemble");
     EXPECT_EQ(p.controls.timeWindow->text(), "[01] 00:00");
@@ -68,7 +69,7 @@ TEST(CdPlayerPanel, EachButtonRunsItsOwnHandler)
     for (const auto& [button, command] : cases) {
         Pane p;
         p.controls.Timer2->start();
-        QTRY_VERIFY(p.controls.play->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return p.controls.play->isEnabled(); }));
         p.controls.Timer2->stop();
         p.drive.commands.clear();
         QTest::mouseClick(p.controls.*button, Qt::LeftButton);
@@ -79,7 +80,7 @@ TEST(CdPlayerPanel, EachButtonRunsItsOwnHandler)
     {
         Pane p;
         p.controls.Timer2->start();
-        QTRY_VERIFY(p.controls.play->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return p.controls.play->isEnabled(); }));
         p.controls.Timer2->stop();
         QTest::mouseClick(p.controls.play, Qt::LeftButton);
         p.drive.commands.clear();
@@ -116,14 +117,14 @@ TEST(CdPlayerPanel, TicksWaitWhileAFailureBoxIsOpen)
             ticksDuringBox = p.asked("status cd media present") - before;
         };
         p.controls.Timer2->start();
-        QTRY_VERIFY(p.controls.play->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return p.controls.play->isEnabled(); }));
         if (c.press)
             QTest::mouseClick(p.controls.*c.press, Qt::LeftButton);
         EXPECT_EQ(ticksDuringBox, 0);
         EXPECT_EQ(p.dialogs.messages.size(), 1u);
         // Once the box has closed, the update runs again at each tick.
         const long after = p.asked("status cd media present");
-        QTRY_VERIFY(p.asked("status cd media present") > after);
+        EXPECT_TRUE(waitUntil([&] { return p.asked("status cd media present") > after; }));
     }
 }
 
@@ -141,7 +142,7 @@ TEST(CdPlayerPanel, TheMainWindowPollsTheDriveOnceStarted)
     frmmain window(platform);
     ASSERT_TRUE(window.load());
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.controls().play->isEnabled(), 3000);
+    ASSERT_TRUE(waitUntil([&] { return window.controls().play->isEnabled(); }));
     EXPECT_EQ(window.controls().timeWindow->text(), "[01] 00:00");
     EXPECT_EQ(window.controls().tracktime->text(), "Track time: 03:00:00");
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopSleepInhibitor.h"
 
+#include "EventLoopWait.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
@@ -49,19 +50,22 @@ TEST(DesktopSleepInhibitor, TakenWhilePlayingAndGivenBackOnce)
     Rig rig;
     rig.startService();
     rig.inhibitor.setInhibited(true);
-    QTRY_COMPARE(rig.screenSaver.calls.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 1; }))
+        << rig.screenSaver.calls.join(", ").toStdString();
     EXPECT_EQ(rig.screenSaver.calls[0], "Inhibit Quillbay: Playing an audio CD");
     // Asked again at every status update while playing: nothing more is sent.
     for (int i = 0; i < 5; ++i)
         rig.inhibitor.setInhibited(true);
     rig.inhibitor.setInhibited(false);
     rig.inhibitor.setInhibited(false);
-    QTRY_COMPARE(rig.screenSaver.calls.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 2; }))
+        << rig.screenSaver.calls.join(", ").toStdString();
     EXPECT_EQ(rig.screenSaver.calls[1], "UnInhibit 42");
 
     // The program's end gives it back before going on.
     rig.inhibitor.setInhibited(true);
-    QTRY_COMPARE(rig.screenSaver.calls.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 3; }))
+        << rig.screenSaver.calls.join(", ").toStdString();
     rig.inhibitor.releaseNow();
     QTest::qWait(50);
     EXPECT_EQ(rig.screenSaver.calls.last(), "UnInhibit 44");
@@ -73,7 +77,8 @@ TEST(DesktopSleepInhibitor, ARevokedWishWhileAskingIsGivenBackWhenTheAnswerComes
     rig.startService();
     rig.inhibitor.setInhibited(true);
     rig.inhibitor.setInhibited(false); // before the service has answered
-    QTRY_COMPARE(rig.screenSaver.calls.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 2; }))
+        << rig.screenSaver.calls.join(", ").toStdString();
     EXPECT_EQ(rig.screenSaver.calls[1], "UnInhibit 42");
 }
 
@@ -93,7 +98,8 @@ TEST(DesktopSleepInhibitor, WithoutAnyServiceItStopsAskingUntilTheNextPlay)
     // The next play asks again.
     rig.inhibitor.setInhibited(false);
     rig.inhibitor.setInhibited(true);
-    QTRY_COMPARE(rig.screenSaver.calls.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 1; }))
+        << rig.screenSaver.calls.join(", ").toStdString();
 }
 
 } // namespace
