@@ -11,6 +11,9 @@ import time
 import Xlib.error
 from Xlib import X, display as xdisplay, protocol
 
+BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
+                          "session-bus.conf")
+
 
 def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
@@ -106,8 +109,12 @@ class Desktop:
             return None
 
     def _start_bus(self):
+        # The tests' own configuration: no service folders, so the bus starts
+        # nothing installed on the machine (a portal, a file manager, a
+        # notification daemon); only the stand-ins a test starts are there.
         bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            ["dbus-daemon", "--config-file=" + BUS_CONFIG, "--nofork", "--nopidfile",
+             "--print-address=1"],
             stdout=subprocess.PIPE, text=True)
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-// A dbus-daemon of the test's own, ended with it by its process id.
+// A dbus-daemon of the test's own, ended with it by its process id. Its
+// configuration has no service folders: the bus starts nothing that is
+// installed on the machine, only what the test itself puts on it is there.
 class PrivateSessionBus
 {
 public:
@@ -18,8 +20,8 @@ public:
         if (::pipe(ends) != 0)
             std::abort();
         // The write end stays open in the daemon, which prints its address there.
-        m_daemon.start({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                        "--print-address=" + std::to_string(ends[1])});
+        m_daemon.start({"dbus-daemon", "--config-file=" QUILLBAY_TEST_BUS_CONFIG, "--nofork",
+                        "--nopidfile", "--print-address=" + std::to_string(ends[1])});
         ::close(ends[1]);
         std::string address;
         char c = 0;
