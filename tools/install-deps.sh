@@ -16,6 +16,8 @@ test_packages=(
     pulseaudio pulseaudio-utils libcdio-utils flac
     desktop-file-utils appstream strace playerctl
     dpkg-dev lintian man-db binutils time
+    # Installed only to prove the test buses start none of a desktop's services.
+    xdg-desktop-portal pcmanfm notification-daemon
 )
 
 wanted=("${build_packages[@]}")
