@@ -108,10 +108,9 @@ bool parseCueSheet(const std::string& text, CueSheet& sheet, std::string& error)
         }
         read.files.push_back({file.name, type});
     }
-    if (read.files.empty()) {
-        error = "it names no data file";
-        return false;
-    }
+    // A sheet without a FILE line is read from the bin named like it.
+    if (read.files.empty())
+        read.files.push_back({"", CueSheet::FileType::Binary});
 
     const std::unique_ptr<Cd, CdDeleter> cd(cue_parse_string(text.c_str()));
     if (!cd) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/device/CdDrive.h"
+#include "platform/media/images/DiscLayout.h"
 
 #include <cstddef>
 #include <string>
@@ -10,12 +11,7 @@
 // the sheet's FILE lines. Times are in sectors (1/75 s) within a data file.
 struct CueSheet
 {
-    enum class FileType
-    {
-        Binary,   // raw 16-bit little-endian stereo, 2352 bytes a sector
-        Motorola, // the same, big-endian
-        Decoded   // WAVE, AIFF, FLAC, ...: any file libsndfile decodes
-    };
+    using FileType = DiscLayout::FileType;
     struct File
     {
         std::string name;

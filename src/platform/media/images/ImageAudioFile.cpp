@@ -129,18 +129,18 @@ std::string whyNotCdAudio(const SF_INFO& info)
 } // namespace
 
 std::unique_ptr<ImageAudioFile> ImageAudioFile::open(const std::string& path,
-                                                     CueSheet::FileType type, std::string& error)
+                                                     DiscLayout::FileType type, std::string& error)
 {
     const int fd = plainfile::open(path, error);
     if (fd < 0)
         return nullptr;
-    if (type != CueSheet::FileType::Decoded) {
+    if (type != DiscLayout::FileType::Decoded) {
         struct stat info
         {
         };
         ::fstat(fd, &info);
         return std::make_unique<RawAudioFile>(fd, info.st_size,
-                                              type == CueSheet::FileType::Motorola);
+                                              type == DiscLayout::FileType::Motorola);
     }
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/images/CueSheet.h"
+#include "platform/media/images/DiscLayout.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,6 @@ public:
     // Opens path as type. Files that are no plain files, and audio that is
     // not 44,100 Hz 16-bit stereo, fail with the reason, a short clause
     // about "the file", in error.
-    static std::unique_ptr<ImageAudioFile> open(const std::string& path, CueSheet::FileType type,
+    static std::unique_ptr<ImageAudioFile> open(const std::string& path, DiscLayout::FileType type,
                                                 std::string& error);
 };
