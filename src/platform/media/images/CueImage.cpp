@@ -8,6 +8,7 @@
 #include "platform/media/images/PlainFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -19,160 +20,176 @@ std::string msfText(long sector)
     return mcitime::formatLength(TimeFormat::Msf, static_cast<int>(sector));
 }
 
-// Something that happens at a sector of one data file, in the order the
-// disc meets them when several fall on the same sector.
-struct Event
+std::string indexName(int number)
 {
-    enum Kind
+    return std::string("INDEX ") + (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+// Lays a parsed sheet out as the disc a burner writes from it. The sheet is
+// walked in the order it is written: each data file is taken whole, from its
+// first sector to its last, in the order of the FILE lines, and PREGAP and
+// POSTGAP silence is put in where the sheet says. A track starts at its
+// INDEX 01; an INDEX 00 gap belongs to the track before it, as on a disc,
+// and may lie at the end of the file before (one file per track with the
+// gaps appended). In a raw file, a track's sectors take the bytes its mode
+// gives, so an INDEX time counts sectors of the tracks before it in their
+// own sizes.
+class CueLayout
+{
+public:
+    CueLayout(const CueSheet& sheet, const std::vector<std::int64_t>& fileFrames,
+              DiscLayout& layout)
+        : m_sheet(sheet), m_fileFrames(fileFrames), m_layout(layout)
     {
-        Postgap,
-        Index0,
-        Pregap,
-        TrackStart
-    };
-    long at;
-    Kind kind;
-    std::size_t track;
-};
-
-// Where a track's run of sectors begins in the files: its INDEX 00 when it
-// has one, else its INDEX 01.
-std::pair<int, long> runStart(const CueSheet::Track& track)
-{
-    if (track.index0 >= 0)
-        return {track.index0File, track.index0};
-    return {track.file, track.index1};
-}
-
-bool checkOrder(const CueSheet& sheet, const std::vector<long>& fileSectors, std::string& error)
-{
-    for (std::size_t t = 0; t < sheet.tracks.size(); ++t) {
-        const CueSheet::Track& track = sheet.tracks[t];
-        if (track.file < 0 || track.file >= static_cast<int>(fileSectors.size()) ||
-            track.index1 < 0) {
-            error = "track " + std::to_string(track.number) + " has no INDEX 01";
-            return false;
-        }
-        if (track.index1 >= fileSectors[track.file]) {
-            error = "track " + std::to_string(track.number) + " starts at " +
-                    msfText(track.index1) + ", after the end of its data file " +
-                    sheet.files[track.file].name;
-            return false;
-        }
-        if (track.index0 >= 0 && track.index0File == track.file && track.index0 > track.index1) {
-            error = "its INDEX times are out of order: track " + std::to_string(track.number) +
-                    " has its INDEX 00 after its INDEX 01";
-            return false;
-        }
-        if (!track.rawSectors) {
-            error = "track " + std::to_string(track.number) +
-                    " is a data track of cooked sectors, and only 2352-byte sectors can be laid "
-                    "out";
-            return false;
-        }
-        if (t == 0)
-            continue;
-        const CueSheet::Track& before = sheet.tracks[t - 1];
-        if (track.file < before.file ||
-            (track.file == before.file && track.index1 <= before.index1)) {
-            error = "its INDEX times are out of order: track " + std::to_string(track.number) +
-                    " starts at " + msfText(track.index1) + ", before track " +
-                    std::to_string(before.number) + " (at " + msfText(before.index1) + ")";
-            return false;
-        }
-    }
-    return true;
-}
-
-DiscLayout::Names namesOf(const CdText& text)
-{
-    DiscLayout::Names names;
-    names.title = text.title;
-    names.performer = text.performer;
-    return names;
-}
-
-// Lays out the sheet's files one after the other from their first sector,
-// with PREGAP and POSTGAP silence put in, so that the table of contents is
-// the one a disc burnt from the sheet would have (a track starts at its
-// INDEX 01; an INDEX 00 gap belongs to the track before it, as on a disc).
-bool layOut(const CueSheet& sheet, const std::vector<long>& fileSectors, DiscLayout& layout,
-            std::string& error)
-{
-    if (sheet.tracks.empty()) {
-        error = "it lists no tracks";
-        return false;
-    }
-    if (!checkOrder(sheet, fileSectors, error))
-        return false;
-
-    std::vector<std::vector<Event>> events(fileSectors.size());
-    for (std::size_t t = 0; t < sheet.tracks.size(); ++t) {
-        const CueSheet::Track& track = sheet.tracks[t];
-        events[track.file].push_back({track.index1, Event::TrackStart, t});
-        if (track.index0 >= 0)
-            events[track.index0File].push_back({track.index0, Event::Index0, t});
-        if (track.pregap > 0)
-            events[track.file].push_back({track.index1, Event::Pregap, t});
-        if (track.postgap > 0) {
-            // The track's run ends where the next one's begins, when that is
-            // in the same file, and otherwise at the end of its file.
-            long end = fileSectors[track.file];
-            if (t + 1 < sheet.tracks.size()) {
-                const auto [file, at] = runStart(sheet.tracks[t + 1]);
-                if (file == track.file)
-                    end = at;
-            }
-            events[track.file].push_back({end, Event::Postgap, t});
-        }
     }
 
-    std::vector<DiscLayout::Track> tracks(sheet.tracks.size());
-    for (std::size_t f = 0; f < fileSectors.size(); ++f) {
-        std::stable_sort(events[f].begin(), events[f].end(), [](const Event& a, const Event& b) {
-            return a.at != b.at ? a.at < b.at : a.kind < b.kind;
-        });
-        long cursor = 0;
-        const int file = static_cast<int>(f);
-        for (const Event& event : events[f]) {
-            if (!layout.append(file, std::int64_t{cursor} * CdDrive::SectorFrames,
-                               event.at - cursor, error))
+    bool layOut(std::string& error)
+    {
+        for (const CueSheet::Track& track : m_sheet.tracks) {
+            DiscLayout::Track laid;
+            laid.number = track.number;
+            laid.audio = track.audio;
+            laid.isrc = track.isrc;
+            laid.copyPermitted = track.copyPermitted;
+            laid.preEmphasis = track.preEmphasis;
+            laid.fourChannel = track.fourChannel;
+            laid.serialCopy = track.serialCopy;
+            laid.names = track.names;
+            for (std::size_t i = 0; i < track.indexes.size(); ++i)
+                if (!placeIndex(track, track.indexes[i], i == 0, laid, error))
+                    return false;
+            m_postgap = track.postgap;
+            if (!m_layout.addTrack(std::move(laid), error))
                 return false;
-            cursor = event.at;
-            const CueSheet::Track& track = sheet.tracks[event.track];
-            DiscLayout::Track& entry = tracks[event.track];
-            switch (event.kind) {
-            case Event::TrackStart:
-                entry.number = track.number;
-                entry.start = layout.length();
-                entry.audio = track.audio;
-                entry.names = namesOf(track.text);
-                break;
-            case Event::Index0:
-                entry.pregapStart = layout.length();
-                break;
-            case Event::Pregap:
-                if (entry.pregapStart < 0)
-                    entry.pregapStart = layout.length();
-                if (!layout.append(-1, 0, track.pregap, error))
+        }
+        return toFile(static_cast<int>(m_fileFrames.size()), error);
+    }
+
+private:
+    bool raw(int file) const { return m_sheet.files[file].type != CueSheet::FileType::Decoded; }
+
+    int sectorFramesOf(const CueSheet::Track& track, int file) const
+    {
+        return raw(file) ? track.sectorBytes / 4 : CdDrive::SectorFrames;
+    }
+
+    // Where a time in the current file is, in frames from its start.
+    std::int64_t frameAt(long sector) const
+    {
+        return m_regionFrame + std::int64_t{sector - m_regionSector} * m_sectorFrames;
+    }
+
+    // Lays the current file from the cursor up to frame.
+    bool layTo(std::int64_t frame, std::string& error)
+    {
+        const std::int64_t sectors = (frame - m_at + m_sectorFrames - 1) / m_sectorFrames;
+        if (!m_layout.append(m_file, m_at, sectors, error, m_sectorFrames))
+            return false;
+        m_at = frame;
+        return true;
+    }
+
+    bool flushPostgap(std::string& error)
+    {
+        const long gap = m_postgap;
+        m_postgap = 0;
+        return m_layout.append(-1, 0, gap, error);
+    }
+
+    // Lays the rest of the current file, any files between, and moves the
+    // cursor to the start of file.
+    bool toFile(int file, std::string& error)
+    {
+        while (m_file < file) {
+            if (m_file >= 0) {
+                if (!layTo(m_fileFrames[m_file], error) || !flushPostgap(error))
                     return false;
-                break;
-            case Event::Postgap:
-                if (!layout.append(-1, 0, track.postgap, error))
+            }
+            ++m_file;
+            m_at = 0;
+            m_regionFrame = 0;
+            m_regionSector = 0;
+            if (m_file < static_cast<int>(m_fileFrames.size()))
+                m_sectorFrames = m_track ? sectorFramesOf(*m_track, m_file) : CdDrive::SectorFrames;
+        }
+        return true;
+    }
+
+    bool placeIndex(const CueSheet::Track& track, const CueSheet::Index& index, bool first,
+                    DiscLayout::Track& laid, std::string& error)
+    {
+        const std::string where = "line " + std::to_string(index.line) + ": ";
+        if (!toFile(index.file, error))
+            return false;
+        const std::int64_t frame = frameAt(index.sector);
+        if (frame < m_at) {
+            error = where + "its INDEX times are out of order: ";
+            if (index.number == 1 && m_lastIndex && m_lastIndex->number == 1)
+                error += "track " + std::to_string(track.number) + " starts at " +
+                         msfText(index.sector) + ", before track " +
+                         std::to_string(m_lastTrack->number) + " (at " +
+                         msfText(m_lastIndex->sector) + ")";
+            else
+                error += indexName(index.number) + " of track " + std::to_string(track.number) +
+                         " at " + msfText(index.sector) + " comes before the time of line " +
+                         std::to_string(m_lastIndex->line);
+            return false;
+        }
+        const std::int64_t end = m_fileFrames[index.file];
+        if (frame > end || (index.number == 1 && frame == end)) {
+            const std::string& file = m_sheet.files[index.file].decoded;
+            error = where +
+                    (index.number == 1
+                         ? "track " + std::to_string(track.number) + " starts at " +
+                               msfText(index.sector) + ", "
+                         : indexName(index.number) + " of track " + std::to_string(track.number) +
+                               " at " + msfText(index.sector) + " is ") +
+                    "after the end of its data file " +
+                    (file.empty() ? std::string("(the bin named like the sheet)") : file);
+            return false;
+        }
+        if (!layTo(frame, error))
+            return false;
+        if (first) {
+            // The track's sectors begin here, in its own size.
+            m_track = &track;
+            m_regionFrame = frame;
+            m_regionSector = index.sector;
+            m_sectorFrames = sectorFramesOf(track, index.file);
+            if (!flushPostgap(error))
+                return false;
+            if (track.pregap > 0) {
+                laid.pregapStart = m_layout.length();
+                if (!m_layout.append(-1, 0, track.pregap, error))
                     return false;
-                break;
             }
         }
-        if (!layout.append(file, std::int64_t{cursor} * CdDrive::SectorFrames,
-                           fileSectors[f] - cursor, error))
-            return false;
+        if (index.number == 0)
+            laid.pregapStart = laid.pregapStart >= 0 ? laid.pregapStart : m_layout.length();
+        else if (index.number == 1)
+            laid.start = m_layout.length();
+        else
+            laid.indexes.push_back(m_layout.length());
+        m_lastIndex = &index;
+        m_lastTrack = &track;
+        return true;
     }
-    for (DiscLayout::Track& track : tracks)
-        if (!layout.addTrack(std::move(track), error))
-            return false;
-    layout.disc = namesOf(sheet.disc);
-    return true;
-}
+
+    const CueSheet& m_sheet;
+    const std::vector<std::int64_t>& m_fileFrames;
+    DiscLayout& m_layout;
+    int m_file = -1;       // the file being laid out
+    std::int64_t m_at = 0; // how far into it, in frames
+    // Where the sectors of the current track begin in the file, and the
+    // frames each of them takes.
+    std::int64_t m_regionFrame = 0;
+    long m_regionSector = 0;
+    int m_sectorFrames = CdDrive::SectorFrames;
+    long m_postgap = 0; // the last track's POSTGAP, put in where the next track begins
+    const CueSheet::Track* m_track = nullptr;
+    const CueSheet::Track* m_lastTrack = nullptr;
+    const CueSheet::Index* m_lastIndex = nullptr;
+};
 
 // A CDTEXTFILE holds the packs with or without the 4-byte header a drive
 // puts before them (and sometimes a byte after).
@@ -184,6 +201,34 @@ std::string packsOf(const std::string& file)
     if (file.size() > 4 && (file.size() - 4) % PackBytes <= 1)
         return file.substr(4, (file.size() - 4) / PackBytes * PackBytes);
     return {};
+}
+
+// Takes the names of the sheet's CDTEXTFILE over the sheet's own. A file
+// that is missing or cannot be read leaves the sheet's names, and the disc
+// plays; standard error says so, since nothing else would.
+void readCdTextFile(const std::string& path, const CueSheet& sheet, DiscLayout& layout)
+{
+    const std::string found = findCueFile(path, sheet.cdTextFile.name, sheet.cdTextFile.decoded);
+    std::string packs;
+    std::string problem;
+    CdToc names = layout.toc();
+    if (found.empty() || !plainfile::read(found, LongestCdTextFile, packs, problem) ||
+        !readCdTextPacks(packsOf(packs), names)) {
+        std::fprintf(stderr,
+                     "quillbay: %s, line %d: the CD-Text file %s %s; the sheet's own names are "
+                     "used\n",
+                     path.c_str(), sheet.cdTextFile.line, sheet.cdTextFile.decoded.c_str(),
+                     found.empty()      ? "cannot be found"
+                     : !problem.empty() ? problem.c_str()
+                                        : "holds no CD-Text that can be read");
+        return;
+    }
+    layout.disc.title = names.disc.title;
+    layout.disc.performer = names.disc.performer;
+    for (std::size_t t = 0; t < layout.tracks.size(); ++t) {
+        layout.tracks[t].names.title = names.tracks[t].text.title;
+        layout.tracks[t].names.performer = names.tracks[t].text.performer;
+    }
 }
 
 } // namespace
@@ -198,52 +243,32 @@ bool readCueImage(const std::string& path, DiscLayout& layout, std::string& erro
         return false;
 
     std::string problem;
-    std::vector<long> fileSectors;
+    std::vector<std::int64_t> fileFrames;
     for (const CueSheet::File& file : sheet.files) {
+        const std::string where = "line " + std::to_string(file.line) + ": ";
         // The like-named bin stands in only for a raw file: it holds no
         // WAVE or FLAC header.
         const bool onlyRawFile =
             sheet.files.size() == 1 && file.type != CueSheet::FileType::Decoded;
-        const std::string found =
-            file.name.empty() ? binNamedLike(path) : findCueDataFile(path, file.name, onlyRawFile);
+        const std::string found = file.name.empty()
+                                      ? binNamedLike(path)
+                                      : findCueDataFile(path, file.name, file.decoded, onlyRawFile);
         if (found.empty()) {
-            error = "its data file " + file.name + " cannot be found";
+            error = where + "its data file " + file.decoded + " cannot be found";
             return false;
         }
         const int added = layout.addFile(found, file.type, problem);
         if (added < 0) {
-            error = "its data file " + found + " " + problem;
+            error = where + "its data file " + found + " " + problem;
             return false;
         }
-        const std::int64_t frames = layout.files[static_cast<std::size_t>(added)].audio->frames();
-        if (file.type != CueSheet::FileType::Decoded && frames % CdDrive::SectorFrames != 0) {
-            error = "its data file " + found +
-                    " is truncated: it does not end on a whole 2352-byte sector";
-            return false;
-        }
-        // A decoded file that ends inside a sector ends with silence. A file
-        // longer than a disc is cut to a disc's length, which append refuses.
-        const std::int64_t sectors = (frames + CdDrive::SectorFrames - 1) / CdDrive::SectorFrames;
-        fileSectors.push_back(
-            static_cast<long>(std::min<std::int64_t>(sectors, DiscLayout::MostSectors + 1)));
+        fileFrames.push_back(layout.files[static_cast<std::size_t>(added)].audio->frames());
     }
-    if (!layOut(sheet, fileSectors, layout, error))
+    layout.disc = sheet.disc;
+    layout.catalog = sheet.catalog;
+    if (!CueLayout(sheet, fileFrames, layout).layOut(error))
         return false;
-    if (!sheet.cdTextFile.empty()) {
-        const std::string found = findCueDataFile(path, sheet.cdTextFile, false);
-        std::string packs;
-        CdToc names = layout.toc();
-        if (found.empty() || !plainfile::read(found, LongestCdTextFile, packs, problem) ||
-            !readCdTextPacks(packsOf(packs), names)) {
-            error = "its CD-Text file " + sheet.cdTextFile + " cannot be read";
-            return false;
-        }
-        layout.disc.title = names.disc.title;
-        layout.disc.performer = names.disc.performer;
-        for (std::size_t t = 0; t < layout.tracks.size(); ++t) {
-            layout.tracks[t].names.title = names.tracks[t].text.title;
-            layout.tracks[t].names.performer = names.tracks[t].text.performer;
-        }
-    }
+    if (!sheet.cdTextFile.name.empty())
+        readCdTextFile(path, sheet, layout);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <strings.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -13,6 +14,66 @@ bool present(const fs::path& path)
     return fs::exists(fs::symlink_status(path, failed));
 }
 
+// The entry of folder named part, exactly or else in other letter case;
+// empty when there is none.
+fs::path entryNamed(const fs::path& folder, const std::string& part)
+{
+    if (part == "." || part == "..")
+        return folder / part;
+    if (present(folder / part))
+        return folder / part;
+    std::error_code failed;
+    std::string found;
+    for (auto entries = fs::directory_iterator(folder.empty() ? "." : folder, failed);
+         !failed && entries != fs::directory_iterator(); entries.increment(failed)) {
+        const std::string candidate = entries->path().filename().string();
+        if (strcasecmp(candidate.c_str(), part.c_str()) == 0 &&
+            (found.empty() || candidate < found))
+            found = candidate;
+    }
+    return found.empty() ? fs::path() : folder / found;
+}
+
+std::vector<std::string> partsOf(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", at), name.size());
+        if (end > at)
+            parts.push_back(name.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+// name walked part by part from the sheet's folder (or from / for a name
+// that starts with a separator).
+fs::path walked(const fs::path& folder, const std::string& name)
+{
+    fs::path at = !name.empty() && (name[0] == '/' || name[0] == '\\') ? fs::path("/") : folder;
+    for (const std::string& part : partsOf(name)) {
+        at = entryNamed(at, part);
+        if (at.empty())
+            return {};
+    }
+    return at;
+}
+
+fs::path find(const fs::path& folder, const std::string& name)
+{
+    if (name.empty())
+        return {};
+    if (present(folder / name))
+        return folder / name;
+    if (const fs::path found = walked(folder, name); !found.empty())
+        return found;
+    const std::vector<std::string> parts = partsOf(name);
+    if (parts.empty())
+        return {};
+    return entryNamed(folder, parts.back());
+}
+
 } // namespace
 
 std::string binNamedLike(const std::string& sheet)
@@ -20,32 +81,21 @@ std::string binNamedLike(const std::string& sheet)
     return fs::path(sheet).replace_extension(".bin").string();
 }
 
-std::string findCueDataFile(const std::string& sheet, const std::string& name, bool onlyFile)
+std::string findCueFile(const std::string& sheet, const std::string& name,
+                        const std::string& decoded)
 {
     const fs::path folder = fs::path(sheet).parent_path();
-    const fs::path asWritten = folder / name;
-    if (present(asWritten))
-        return asWritten.string();
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (!base.empty()) {
-        if (present(folder / base))
-            return (folder / base).string();
-        std::error_code failed;
-        std::string found;
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(folder.empty() ? "." : folder, failed)) {
-            const std::string candidate = entry.path().filename().string();
-            // The first in name order, so that the choice does not depend
-            // on the order the folder is listed in.
-            if (strcasecmp(candidate.c_str(), base.c_str()) == 0 &&
-                (found.empty() || candidate < fs::path(found).filename().string()))
-                found = entry.path().string();
-        }
-        if (!found.empty())
-            return found;
-    }
-    if (onlyFile && present(binNamedLike(sheet)))
+    fs::path found = find(folder, name);
+    if (found.empty() && decoded != name)
+        found = find(folder, decoded);
+    return found.string();
+}
+
+std::string findCueDataFile(const std::string& sheet, const std::string& name,
+                            const std::string& decoded, bool onlyFile)
+{
+    const std::string found = findCueFile(sheet, name, decoded);
+    if (found.empty() && onlyFile && present(binNamedLike(sheet)))
         return binNamedLike(sheet);
-    return {};
+    return found;
 }

@@ -1,39 +1,56 @@
 #pragma once
 
-#include "platform/media/device/CdDrive.h"
 #include "platform/media/images/DiscLayout.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// A cue sheet as parsed by libcue, with what libcue leaves out filled in from
-// the sheet's FILE lines. Times are in sectors (1/75 s) within a data file.
+// A cue sheet as written, parsed once: its FILE lines, its tracks with their
+// INDEX points and gaps, and its names, each with the line it came from so
+// that every message about it can name that line. Times are in sectors
+// (1/75 s) within a data file; names are in UTF-8.
 struct CueSheet
 {
     using FileType = DiscLayout::FileType;
+
     struct File
     {
-        std::string name;
+        std::string
+            name; // as written, in the sheet's own bytes; empty for the bin named like the sheet
+        std::string decoded; // the name converted from the sheet's code page to UTF-8
         FileType type = FileType::Binary;
+        int line = 0;
+    };
+    struct Index
+    {
+        int number = 0; // 0 for INDEX 00, 1 for INDEX 01, ...
+        int file = 0;   // index into files
+        long sector = 0;
+        int line = 0;
     };
     struct Track
     {
-        int number = 0;
-        int file = 0; // index into files of the file holding INDEX 01
+        int number = 0;   // as written
+        std::string mode; // as written, in upper case: AUDIO, MODE1/2352, CDG, ...
         bool audio = true;
-        bool rawSectors = true; // 2352-byte sectors (all audio, MODE1/2352, MODE2/2352)
-        long index0 = -1;       // INDEX 00 in index0File, -1 when there is none
-        int index0File = 0;
-        long index1 = 0;
-        long pregap = 0;  // PREGAP: silence before the track, in no file
-        long postgap = 0; // POSTGAP: silence after it
-        CdText text;
+        int sectorBytes = 2352;     // bytes a sector of the track takes in a raw file
+        std::vector<Index> indexes; // in the order written, INDEX 00 (if any) first
+        long pregap = 0;            // PREGAP: silence before the track, in no file
+        long postgap = 0;           // POSTGAP: silence after it
+        std::string isrc;
+        bool copyPermitted = false;
+        bool preEmphasis = false;
+        bool fourChannel = false;
+        bool serialCopy = false;
+        DiscLayout::Names names;
+        int line = 0; // of the TRACK line
     };
     std::vector<File> files;
     std::vector<Track> tracks;
-    CdText disc;
-    std::string cdTextFile; // CDTEXTFILE as written, empty when none
+    DiscLayout::Names disc;
+    std::string catalog;
+    File cdTextFile; // CDTEXTFILE, its name empty when there is none
 };
 
 // The longest cue sheet read: a real one is a few kilobytes, and a huge file
@@ -45,6 +62,8 @@ constexpr std::size_t LongestCueSheet = 1 << 20;
 // cannot be read, or that the sheet is empty.
 bool readCueSheetText(const std::string& path, std::string& text, std::string& error);
 
-// Parses a sheet. On failure returns false with what is wrong, a short
-// clause, in error.
+// Parses a sheet's text, whatever its line endings, letter case, byte order
+// mark or code page; unknown keywords and REM lines are skipped. On failure
+// returns false with what is wrong in error, starting "line N: " where a
+// line is to blame.
 bool parseCueSheet(const std::string& text, CueSheet& sheet, std::string& error);

@@ -1,0 +1,252 @@
+#include "platform/media/images/NameDecoder.h"
+
+#include "platform/media/images/Utf8.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <uchardet.h>
+
+namespace {
+
+// text converted from code page `from` to UTF-8, or false when it holds a
+// byte sequence the code page does not define.
+bool convert(const std::string& text, const char* from, std::string& out)
+{
+    const iconv_t converter = ::iconv_open("UTF-8", from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    std::array<char, 4096> buffer;
+    bool clean = true;
+    while (inLeft > 0) {
+        char* to = buffer.data();
+        std::size_t toLeft = buffer.size();
+        const std::size_t done = ::iconv(converter, &in, &inLeft, &to, &toLeft);
+        out.append(buffer.data(), buffer.size() - toLeft);
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            clean = false;
+            break;
+        }
+    }
+    ::iconv_close(converter);
+    return clean;
+}
+
+// Code points of UTF-8 text (which is well-formed).
+template <typename Visit> void eachCodePoint(const std::string& text, Visit visit)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        visit(point);
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+bool privateUse(char32_t c)
+{
+    return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+}
+
+bool control(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+bool asciiLetter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool cyrillicLetter(char32_t c)
+{
+    return c >= 0x400 && c <= 0x4FF;
+}
+
+// Whether the bytes keep to what Japanese names use in Shift-JIS: pairs led
+// by the JIS X 0208 rows (symbols, kana, kanji), no half-width katakana,
+// user-defined or vendor rows; a Cyrillic or Western text read as Shift-JIS
+// meets those at once.
+bool plausibleShiftJis(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            continue;
+        const bool lead =
+            (c >= 0x81 && c <= 0x84) || (c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEA);
+        if (!lead || i + 1 == text.size())
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// Whether the bytes keep to GB2312, the common characters of GBK: both bytes
+// of each pair 0xA1 to 0xFE.
+bool plausibleGb2312(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            continue;
+        if (c < 0xA1 || c > 0xF7 || i + 1 == text.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(text[++i]);
+        if (trail < 0xA1 || trail == 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Whether no word mixes Latin and Cyrillic letters, as a Western name read
+// as Windows-1251 does ("Motцrhead").
+bool plausibleCyrillic(const std::string& utf8)
+{
+    bool latin = false;
+    bool cyrillic = false;
+    bool mixed = false;
+    eachCodePoint(utf8, [&](char32_t c) {
+        if (asciiLetter(c)) {
+            latin = true;
+        } else if (cyrillicLetter(c)) {
+            cyrillic = true;
+        } else if (c != '\'') {
+            latin = cyrillic = false;
+        }
+        mixed = mixed || (latin && cyrillic);
+    });
+    return !mixed;
+}
+
+bool cleanUnicode(const std::string& utf8)
+{
+    bool clean = true;
+    eachCodePoint(utf8, [&](char32_t c) {
+        clean = clean && !privateUse(c) && (!control(c) || c == '\t' || c == '\n' || c == '\r');
+    });
+    return clean;
+}
+
+// What uchardet makes of text, in upper case; empty when it has no answer.
+std::string detected(const std::string& text)
+{
+    const uchardet_t detector = uchardet_new();
+    std::string answer;
+    if (uchardet_handle_data(detector, text.data(), text.size()) == 0) {
+        uchardet_data_end(detector);
+        answer = uchardet_get_charset(detector);
+    }
+    uchardet_delete(detector);
+    for (char& c : answer)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return answer;
+}
+
+// uchardet's answers for scripts other than Latin, which it recognises by
+// patterns a Latin text does not show.
+bool distinctScript(const std::string& codePage)
+{
+    static const char* const scripts[] = {
+        "SHIFT_JIS",   "EUC-JP",       "ISO-2022-JP",  "GB18030",     "BIG5",
+        "EUC-TW",      "HZ-GB-2312",   "ISO-2022-CN",  "EUC-KR",      "UHC",
+        "ISO-2022-KR", "JOHAB",        "WINDOWS-1251", "KOI8-R",      "IBM866",
+        "IBM855",      "ISO-8859-5",   "MAC-CYRILLIC", "ISO-8859-7",  "WINDOWS-1253",
+        "ISO-8859-8",  "WINDOWS-1255", "TIS-620",      "ISO-8859-11", "WINDOWS-1256",
+        "ISO-8859-6",  "VISCII",       "WINDOWS-1258"};
+    for (const char* script : scripts)
+        if (codePage == script)
+            return true;
+    return false;
+}
+
+// Windows-1252 leaves five bytes undefined; they are dropped rather than
+// refusing a name for them.
+std::string withoutUndefined1252(const std::string& text)
+{
+    std::string kept;
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+            kept += byte;
+    }
+    return kept;
+}
+
+std::string chooseCodePage(const std::string& text)
+{
+    if (utf8::wellFormed(text))
+        return "UTF-8";
+    std::string out;
+    const std::string guess = detected(text);
+    if (distinctScript(guess) && convert(text, guess.c_str(), out) && cleanUnicode(out))
+        return guess;
+    if (plausibleShiftJis(text) && convert(text, "CP932", out) && cleanUnicode(out))
+        return "CP932";
+    if (plausibleGb2312(text) && convert(text, "GBK", out) && cleanUnicode(out))
+        return "GBK";
+    if (convert(text, "CP1251", out) && cleanUnicode(out) && plausibleCyrillic(out))
+        return "CP1251";
+    return "CP1252";
+}
+
+} // namespace
+
+NameDecoder::NameDecoder(const std::string& text) : m_codePage(chooseCodePage(text)) {}
+
+std::string NameDecoder::decode(const std::string& raw) const
+{
+    std::string utf8;
+    if (m_codePage == "UTF-8")
+        utf8 = raw;
+    else if (!convert(m_codePage == "CP1252" ? withoutUndefined1252(raw) : raw, m_codePage.c_str(),
+                      utf8))
+        convert(withoutUndefined1252(raw), "CP1252", utf8);
+    std::string clean;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == '\t')
+            clean += ' ';
+        else if (c >= 0x20 && c != 0x7F)
+            clean += byte;
+    }
+    // C1 controls are two bytes in UTF-8, C2 80 to C2 9F.
+    std::string kept;
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        if (static_cast<unsigned char>(clean[i]) == 0xC2 && i + 1 < clean.size() &&
+            static_cast<unsigned char>(clean[i + 1]) < 0xA0) {
+            ++i;
+            continue;
+        }
+        kept += clean[i];
+    }
+    return kept;
+}
+
+bool NameDecoder::decodeByteOrderMark(std::string& text)
+{
+    const auto starts = [&text](const char* mark, std::size_t length) {
+        return text.compare(0, length, mark, length) == 0;
+    };
+    if (starts("\xEF\xBB\xBF", 3)) {
+        text.erase(0, 3);
+        return true;
+    }
+    const char* from = starts("\xFF\xFE", 2)   ? "UTF-16LE"
+                       : starts("\xFE\xFF", 2) ? "UTF-16BE"
+                                               : nullptr;
+    if (!from)
+        return true;
+    std::string utf8;
+    if (text.size() % 2 != 0 || !convert(text.substr(2), from, utf8))
+        return false;
+    text = std::move(utf8);
+    return true;
+}
