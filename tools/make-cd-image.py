@@ -17,6 +17,8 @@ the disc or one per track, with INDEX 00 gaps, names and a CD-Text file.
     make-cd-image.py --title Album --track-title One --cdtext-file a.cue 5
     make-cd-image.py disc.toc 10 20                a cdrdao .toc over a raw bin
     make-cd-image.py disc.nrg 10 20                a Nero image (version 2)
+    make-cd-image.py --nero-version 1 --tao disc.nrg 10 20
+                                                   version 1, track at once, 2 s gaps
 """
 
 import argparse
@@ -191,6 +193,12 @@ def main(argv):
                         help="the next track's title (may be repeated)")
     parser.add_argument("--track-performer", action="append", default=[], metavar="TEXT",
                         help="the next track's performer (may be repeated)")
+    parser.add_argument("--nero-version", type=int, choices=[1, 2], default=2,
+                        help="for a .nrg: version 1 (NERO footer, CUES, DAOI/ETNF) or 2 "
+                        "(NER5, CUEX, DAOX/ETN2)")
+    parser.add_argument("--tao", action="store_true",
+                        help="for a .nrg: written track at once (ETNF/ETN2), with a 2-second gap "
+                        "the image does not hold before each track after the first")
     parser.add_argument("--cdtext-file", action="store_true",
                         help="put the names into a CD-Text file (.cdt) named by CDTEXTFILE")
     args = parser.parse_args(argv)
@@ -231,8 +239,12 @@ def main(argv):
     performers = args.track_performer + [""] * (count - len(args.track_performer))
 
     if nrg:
+        packs = b""
+        if args.title or args.performer or any(titles) or any(performers):
+            packs = cdtext_packs(args.title, args.performer, titles, performers)
         return write_nrg(cue_path, [b"".join(tone_sectors(sectors, tone, args.amplitude))
-                                    for sectors, tone in zip(args.lengths, tones)])
+                                    for sectors, tone in zip(args.lengths, tones)],
+                         args.nero_version, args.tao, packs)
 
     # Each track's sound (a data track: zero sectors), and its gap before it.
     sounds = []
@@ -355,38 +367,72 @@ def write_toc(toc_path, name, sounds, args, titles, performers):
     return 0
 
 
-def write_nrg(path, tracks):
-    """A Nero image, version 2: the raw audio sectors after the disc's
-    2-second pregap (which a disc-at-once Nero image holds), then the CUEX,
-    DAOX, SINF and END! chunks (big-endian), then the NER5 footer."""
+def write_nrg(path, tracks, version=2, tao=False, packs=b""):
+    """A Nero image: the raw audio sectors (after the disc's 2-second pregap,
+    which a disc-at-once image holds), then the chunks (big-endian) and the
+    footer. Version 2 has CUEX, DAOX or ETN2, and NER5 with a 64-bit offset;
+    version 1 has CUES, DAOI or ETNF, and NERO with a 32-bit one. A
+    track-at-once image holds no gaps: its ETNF/ETN2 entries start each track
+    after the first 150 sectors after the one before it."""
     def bcd(n):
         return (n // 10) << 4 | (n % 10)
 
+    def position(lba):
+        if version == 2:
+            return struct.pack(">i", lba)
+        minutes, rest = divmod(lba + 150, 60 * SECTORS_PER_SECOND)
+        seconds, frames = divmod(rest, SECTORS_PER_SECOND)
+        return bytes([0, minutes, seconds, frames])
+
+    gap = 150 if tao else 0
     starts = []
     start = 0
-    for data in tracks:
+    for n, data in enumerate(tracks):
+        start += gap if n else 0
         starts.append(start)
         start += len(data) // SECTOR_BYTES
-    cuex = struct.pack(">BBBBi", 0x01, 0, 0, 0, -150)
+    cue = bytes([0x01, 0, 0, 0]) + position(-150)
     for n, first in enumerate(starts, start=1):
-        cuex += struct.pack(">BBBBi", 0x01, bcd(n), 0, 0, -150 if n == 1 else first)
-        cuex += struct.pack(">BBBBi", 0x01, bcd(n), 1, 0, first)
-    cuex += struct.pack(">BBBBi", 0x01, 0xAA, 1, 0, start)
-    daox = struct.pack(">I", 22 + 42 * len(tracks)) + bytes(14)
-    daox += struct.pack(">HBB", 0, 1, len(tracks))
-    pregap = 150 * SECTOR_BYTES
-    for n, (first, data) in enumerate(zip(starts, tracks), start=1):
-        offset = pregap + first * SECTOR_BYTES
-        daox += bytes(12) + struct.pack(">HBBBB", SECTOR_BYTES, 0x07, 0, 0, 1)
-        daox += struct.pack(">QQQ", 0 if n == 1 else offset, offset, offset + len(data))
+        cue += bytes([0x01, bcd(n), 0, 0]) + position(-150 if n == 1 else first - gap)
+        cue += bytes([0x01, bcd(n), 1, 0]) + position(first)
+    cue += bytes([0x01, 0xAA, 1, 0]) + position(start)
+    pregap = 0 if tao else 150 * SECTOR_BYTES
+    offsets = []
+    offset = pregap
+    for data in tracks:
+        offsets.append(offset)
+        offset += len(data)
+    if tao:
+        layout_name = b"ETN2" if version == 2 else b"ETNF"
+        layout = b""
+        for first, at, data in zip(starts, offsets, tracks):
+            if version == 2:
+                layout += struct.pack(">QQIIQ", at, len(data), 7, first, 0)
+            else:
+                layout += struct.pack(">IIIII", at, len(data), 7, first, 0)
+    else:
+        layout_name = b"DAOX" if version == 2 else b"DAOI"
+        wide = ">QQQ" if version == 2 else ">III"
+        layout = struct.pack(">I", 22 + (42 if version == 2 else 30) * len(tracks)) + bytes(14)
+        layout += struct.pack(">HBB", 0, 1, len(tracks))
+        for n, (at, data) in enumerate(zip(offsets, tracks), start=1):
+            layout += bytes(12) + struct.pack(">HBBBB", SECTOR_BYTES, 0x07, 0, 0, 1)
+            layout += struct.pack(wide, 0 if n == 1 else at, at, at + len(data))
     audio = bytes(pregap) + b"".join(tracks)
     with open(path, "wb") as out:
         out.write(audio)
-        out.write(b"CUEX" + struct.pack(">I", len(cuex)) + cuex)
-        out.write(b"DAOX" + struct.pack(">I", len(daox)) + daox)
+        if not tao:
+            out.write((b"CUEX" if version == 2 else b"CUES") + struct.pack(">I", len(cue)) + cue)
+        out.write(layout_name + struct.pack(">I", len(layout)) + layout)
+        if packs:
+            out.write(b"CDTX" + struct.pack(">I", len(packs)) + packs)
         out.write(b"SINF" + struct.pack(">II", 4, len(tracks)))
+        out.write(b"MTYP" + struct.pack(">II", 4, 1))
         out.write(b"END!" + struct.pack(">I", 0))
-        out.write(b"NER5" + struct.pack(">Q", len(audio)))
+        if version == 2:
+            out.write(b"NER5" + struct.pack(">Q", len(audio)))
+        else:
+            out.write(b"NERO" + struct.pack(">I", len(audio)))
     return 0
 
 

@@ -1,0 +1,58 @@
+// Fuzz target for the cdrdao table of contents parser: whatever the text,
+// it must not crash, must explain every refusal, and what it accepts must
+// be a disc: 1 to 99 tracks, each with data, lengths that are no negative
+// numbers, and names of UTF-8 text without control characters.
+#include "platform/media/images/TocSheet.h"
+#include "platform/media/images/Utf8.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkName(const std::string& name)
+{
+    check(utf8::wellFormed(name));
+    for (const char c : name)
+        check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+}
+
+void checkNames(const TocSheet::Names& names)
+{
+    for (const std::string* name : {&names.title, &names.performer, &names.songwriter,
+                                    &names.composer, &names.arranger, &names.message})
+        checkName(*name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TocSheet sheet;
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!parseTocSheet(text, sheet, error)) {
+        check(!error.empty());
+        return 0;
+    }
+    check(!sheet.tracks.empty() && sheet.tracks.size() <= MostTocTracks);
+    checkNames(sheet.disc);
+    for (const TocSheet::Track& track : sheet.tracks) {
+        check(!track.pieces.empty());
+        check(track.start >= 0);
+        check(track.sectorBytes > 0);
+        checkNames(track.names);
+        for (const TocSheet::Piece& piece : track.pieces) {
+            check(piece.start >= 0 && piece.byteOffset >= 0);
+            check(piece.length >= 0 || (piece.length == TocSheet::NoLength && !piece.file.empty()));
+            check(piece.line >= 1);
+        }
+    }
+    return 0;
+}
