@@ -347,45 +347,6 @@ TEST(DiscImage, FilesThatAreNoPlainFilesFailTheOpenPromptly)
              return d.path("disc.toc");
          },
          "disc.bin is a named pipe, not a plain file"},
-        // cdrdao's reader takes a name without quotes too, up to a tab or
-        // the end of the line.
-        {"pipe as a cdrdao image's data file, named without quotes",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nFILE\t" + d.path("disc.bin") +
-                                         "\t0\t00:02:00\nTRACK AUDIO\nDATAFILE " +
-                                         d.path("disc.bin") + "\n");
-             ::mkfifo(d.path("disc.bin").c_str(), 0600);
-             return d.path("disc.toc");
-         },
-         "disc.bin is a named pipe, not a plain file"},
-        // Past 511 bytes cdrdao's reader starts a new line of its own.
-        {"pipe as a cdrdao image's data file, on a line that is too long",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.toc", "CD_DA\nTRACK AUDIO\n//" + std::string(509, 'x') + "FILE \"" +
-                                         d.path("disc.bin") + "\" 0\n");
-             ::mkfifo(d.path("disc.bin").c_str(), 0600);
-             return d.path("disc.toc");
-         },
-         "has a line longer than 511 bytes"},
-        // A line break in the folder's name would end the name the reader
-        // is given early, at another file than the one that was checked.
-        {"pipe as what a cdrdao image's folder name cuts its data file to",
-         [](DiscImageFixture& d) {
-             std::filesystem::create_directory(d.path("x\ny"));
-             d.writeText("x\ny/disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0\n");
-             d.writeText("x\ny/disc.bin", std::string(2352, '\0'));
-             ::mkfifo(d.path("x").c_str(), 0600);
-             return d.path("x\ny/disc.toc");
-         },
-         "has a quote, tab or line break in its path"},
-        {"pipe as a cdrdao image's data file, on a line that starts with a LANGUAGE_MAP",
-         [](DiscImageFixture& d) {
-             d.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nLANGUAGE_MAP { 0: 9 }FILE \"" +
-                                         d.path("disc.bin") + "\" 0\n");
-             ::mkfifo(d.path("disc.bin").c_str(), 0600);
-             return d.path("disc.toc");
-         },
-         "disc.bin is a named pipe, not a plain file"},
         {"pipe as a Nero image",
          [](DiscImageFixture& d) {
              ::mkfifo(d.path("disc.nrg").c_str(), 0600);

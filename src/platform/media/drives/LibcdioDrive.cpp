@@ -4,7 +4,6 @@
 #include "platform/media/drives/CdioCdText.h"
 #include "platform/media/images/CueSheet.h"
 #include "platform/media/images/PlainFile.h"
-#include "platform/media/images/TocDataFiles.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -16,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,15 +123,6 @@ bool checkImageWhole(CdIo_t* handle, std::string& error)
     return true;
 }
 
-bool checkTocReadable(CdIo_t* handle, std::string& error)
-{
-    CdToc toc;
-    if (readTocFrom(handle, toc))
-        return true;
-    error = whyTocUnusable(handle);
-    return false;
-}
-
 // libcdio reads a cue sheet's audio from the file named like the sheet with
 // ".bin", whatever its FILE line says (sheets that name any other file go to
 // the cue sheet reader of our own). That bin, and the sheet, must be plain
@@ -157,59 +146,6 @@ bool checkSheetAndBin(const std::string& cue, std::string& error)
     }
     return true; // libcdio gives the reason it cannot be read
 }
-
-// The drive hands libcdio's cdrdao reader a copy of the .toc whose data
-// files are named absolutely and checked (see TocDataFiles.h), in a temporary
-// file that lives only while libcdio opens it.
-class AbsoluteToc
-{
-public:
-    bool write(const std::string& toc, std::string& error)
-    {
-        constexpr std::size_t LongestToc = 1 << 20;
-        std::string text;
-        std::string problem;
-        if (!plainfile::read(toc, LongestToc, text, problem)) {
-            error = "it " + problem;
-            return false;
-        }
-        // libcdio 2.1 refuses a whole .toc over a CD_TEXT block's
-        // LANGUAGE_MAP, which cdrdao writes; the map only names the
-        // language of each block, so the copy goes without it. It goes
-        // before the data files are found, so that they are found in the
-        // text libcdio reads.
-        static const std::regex languageMap(R"(LANGUAGE_MAP\s*\{[^}]*\})");
-        text = std::regex_replace(text, languageMap, "");
-        const std::filesystem::path folder =
-            std::filesystem::absolute(std::filesystem::path(toc)).parent_path();
-        std::string copy;
-        if (!copyTocWithAbsoluteDataFiles(text, folder.string(), copy, error))
-            return false;
-
-        char name[] = "/tmp/qb-toc-XXXXXX.toc";
-        const int fd = ::mkstemps(name, 4);
-        if (fd < 0) {
-            error = std::string("no temporary copy of it can be made: ") + std::strerror(errno);
-            return false;
-        }
-        m_path = name;
-        const bool written =
-            ::write(fd, copy.data(), copy.size()) == static_cast<ssize_t>(copy.size());
-        ::close(fd);
-        if (!written)
-            error = "no temporary copy of it can be made";
-        return written;
-    }
-    ~AbsoluteToc()
-    {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // libcdio opens a drive without blocking, but only a device node is one;
 // anything else named as the drive is refused before libcdio sees it.
@@ -244,15 +180,11 @@ LibcdioDrive::~LibcdioDrive()
 CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string& error)
 {
     std::string problem;
-    AbsoluteToc toc;
     if (kind == Kind::Device) {
         if (!checkDeviceNode(path, error))
             return nullptr;
-    } else if (!(kind == Kind::CueImage   ? checkSheetAndBin(path, problem)
-                 : kind == Kind::TocImage ? toc.write(path, problem)
-                                          : plainfile::check(path, problem))) {
-        error = "the disc image " + path +
-                " cannot be used: " + (kind == Kind::NrgImage ? "it " : "") + problem;
+    } else if (!checkSheetAndBin(path, problem)) {
+        error = "the disc image " + path + " cannot be used: " + problem;
         return nullptr;
     }
     std::string log;
@@ -265,12 +197,6 @@ CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string
     case Kind::CueImage:
         handle = cdio_open_cue(path.c_str());
         break;
-    case Kind::TocImage:
-        handle = cdio_open(toc.path().c_str(), DRIVER_CDRDAO);
-        break;
-    case Kind::NrgImage:
-        handle = cdio_open(path.c_str(), DRIVER_NRG);
-        break;
     }
     if (!handle) {
         error = kind == Kind::Device ? "the CD drive " + path + " cannot be opened"
@@ -280,9 +206,7 @@ CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string
         return nullptr;
     }
     if (kind != Kind::Device) {
-        const bool usable = kind == Kind::CueImage ? checkImageWhole(handle, problem)
-                                                   : checkTocReadable(handle, problem);
-        if (!usable) {
+        if (!checkImageWhole(handle, problem)) {
             cdio_destroy(handle);
             error = "the disc image " + path + " cannot be used: " + problem;
             return nullptr;

@@ -8,20 +8,17 @@
 
 typedef struct _CdIo CdIo_t;
 
-// A CD drive through libcdio: a real drive by its device node, or a disc
-// image libcdio reads itself (a cue sheet of one raw bin named like it, a
-// cdrdao .toc, a Nero .nrg), which acts as a drive whose door opens to "no
-// disc" and closes to the image again (read afresh, so an image rewritten
-// meanwhile is the new disc).
+// A CD drive through libcdio: a real drive by its device node, or a cue
+// sheet of one raw bin named like it that libcdio reads itself, which acts
+// as a drive whose door opens to "no disc" and closes to the image again
+// (read afresh, so an image rewritten meanwhile is the new disc).
 class LibcdioDrive : public CdDrive
 {
 public:
     enum class Kind
     {
         Device,
-        CueImage,
-        TocImage,
-        NrgImage
+        CueImage
     };
 
     ~LibcdioDrive() override;

@@ -1,9 +1,10 @@
 #include "platform/media/images/DiscImage.h"
 
-#include "platform/media/drives/LibcdioDrive.h"
 #include "platform/media/images/CueImage.h"
 #include "platform/media/images/ImageDrive.h"
+#include "platform/media/images/NeroImage.h"
 #include "platform/media/images/PlainFile.h"
+#include "platform/media/images/TocImage.h"
 
 #include <cstring>
 #include <strings.h>
@@ -30,11 +31,10 @@ std::unique_ptr<CdDrive> openDiscImage(const std::string& path, std::string& err
         error = path + " " + problem;
         return nullptr;
     }
-    if (endsWith(path, ".toc"))
-        return LibcdioDrive::open(path, LibcdioDrive::Kind::TocImage, error);
-    if (endsWith(path, ".nrg"))
-        return LibcdioDrive::open(path, LibcdioDrive::Kind::NrgImage, error);
-    auto drive = ImageDrive::open(path, &readCueImage, problem);
+    const ImageDrive::Reader reader = endsWith(path, ".toc")   ? &readTocImage
+                                      : endsWith(path, ".nrg") ? &readNeroImage
+                                                               : &readCueImage;
+    auto drive = ImageDrive::open(path, reader, problem);
     if (!drive)
         error = "the disc image " + path + " cannot be used: " + problem;
     return drive;

@@ -9,8 +9,8 @@
 // rather than a drive.
 bool namesDiscImage(const std::string& path);
 
-// Opens the disc image at path as a drive, with the reader made for it:
-// libcdio for a .toc and a .nrg, the cue sheet reader of our own for a sheet,
-// played by the image drive. On failure returns null with the whole reason in
+// Opens the disc image at path as a drive, with the reader of our own made
+// for its kind (cue sheet, cdrdao table of contents, Nero image), played by
+// the image drive. On failure returns null with the whole reason in
 // error.
 std::unique_ptr<CdDrive> openDiscImage(const std::string& path, std::string& error);

@@ -215,6 +215,9 @@ private:
             return damaged(name + "'s offsets are out of order");
         if (track.endOffset > m_chunkStart)
             return damaged(name + "'s data runs past the end of the file");
+        // Disc-at-once tracks follow one another in the file as on the disc.
+        if (contiguous && !m_tracks.empty() && track.pregapOffset < m_tracks.back().endOffset)
+            return damaged(name + " starts before the track before it ends");
         if ((track.endOffset - track.dataOffset) % bytes != 0 ||
             (track.dataOffset - track.pregapOffset) % bytes != 0)
             return damaged(name + "'s data is not a whole number of its " + std::to_string(bytes) +

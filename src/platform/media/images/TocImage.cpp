@@ -1,0 +1,210 @@
+#include "platform/media/images/TocImage.h"
+
+#include "platform/media/images/ImageAudioFile.h"
+#include "platform/media/images/PlainFile.h"
+#include "platform/media/images/TocSheet.h"
+
+#include <filesystem>
+#include <map>
+#include <strings.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A real table of contents is a few kilobytes.
+constexpr std::size_t LongestToc = 1 << 20;
+constexpr std::int64_t FramesPerSector = CdDrive::SectorFrames;
+
+std::string lineText(int line)
+{
+    return "line " + std::to_string(line) + ": ";
+}
+
+// cdrdao decodes files it knows as audio files, and takes every other file
+// as raw samples, 2352 bytes a sector.
+DiscLayout::FileType typeOf(const std::string& name)
+{
+    static const char* const decoded[] = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3",
+                                          ".aif", ".aiff", ".wv",  ".ape", ".m4a",  ".tak"};
+    const std::string extension = fs::path(name).extension().string();
+    for (const char* known : decoded)
+        if (strcasecmp(extension.c_str(), known) == 0)
+            return DiscLayout::FileType::Decoded;
+    return DiscLayout::FileType::Binary;
+}
+
+DiscLayout::Names namesOf(const TocSheet::Names& names)
+{
+    return {names.title,    names.performer, names.songwriter,
+            names.composer, names.arranger,  names.message};
+}
+
+std::string timeText(std::int64_t frames)
+{
+    const std::int64_t sectors = frames / FramesPerSector;
+    const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::string text = two(sectors / 4500) + ":" + two(sectors / 75 % 60) + ":" + two(sectors % 75);
+    if (frames % FramesPerSector != 0)
+        text += " and " + std::to_string(frames % FramesPerSector) + " samples";
+    return text;
+}
+
+class TocLayout
+{
+public:
+    TocLayout(const std::string& path, DiscLayout& layout, std::string& error)
+        : m_folder(fs::path(path).parent_path()), m_layout(layout), m_error(error)
+    {
+    }
+
+    bool lay(const TocSheet& sheet)
+    {
+        m_layout.catalog = sheet.catalog;
+        m_layout.disc = namesOf(sheet.disc);
+        for (std::size_t t = 0; t < sheet.tracks.size(); ++t) {
+            const TocSheet::Track& track = sheet.tracks[t];
+            const int begin = m_layout.length();
+            for (const TocSheet::Piece& piece : track.pieces)
+                if (!append(track, piece))
+                    return false;
+            if (track.start % FramesPerSector != 0)
+                return fail(track.line, "the track's START, " + timeText(track.start) +
+                                            ", does not fall on a whole sector");
+            DiscLayout::Track entry;
+            entry.number = static_cast<int>(t) + 1;
+            entry.audio = track.audio;
+            entry.start = begin + static_cast<int>(track.start / FramesPerSector);
+            entry.pregapStart = track.start > 0 ? begin : -1;
+            if (entry.start >= m_layout.length())
+                return fail(track.line, "the track's START lies at its end, so it has no data "
+                                        "after it");
+            for (const std::int64_t index : track.indexes) {
+                const std::int64_t at = track.start + index;
+                if (index <= 0 || at % FramesPerSector != 0 ||
+                    begin + at / FramesPerSector >= m_layout.length())
+                    return fail(track.line, "its INDEX " + timeText(index) +
+                                                " does not fall on a sector inside the track");
+                entry.indexes.push_back(begin + static_cast<int>(at / FramesPerSector));
+            }
+            entry.isrc = track.isrc;
+            entry.copyPermitted = track.copyPermitted;
+            entry.preEmphasis = track.preEmphasis;
+            entry.fourChannel = track.fourChannels;
+            entry.names = namesOf(track.names);
+            if (!m_layout.addTrack(std::move(entry), m_error)) {
+                m_error = lineText(track.line) + m_error;
+                return false;
+            }
+        }
+        return m_layout.check(m_error);
+    }
+
+private:
+    bool fail(int line, const std::string& what)
+    {
+        m_error = lineText(line) + what;
+        return false;
+    }
+
+    // The data file named on a line, opened once however many lines name it.
+    int fileOf(const TocSheet::Piece& piece)
+    {
+        const fs::path path = m_folder / piece.file;
+        const auto known = m_files.find(path.string());
+        if (known != m_files.end())
+            return known->second;
+        std::string problem;
+        if (!plainfile::reachable(path.string(), problem)) {
+            fail(piece.line, "its data file " + path.string() + " " + problem);
+            return -1;
+        }
+        const int file = m_layout.addFile(path.string(), typeOf(piece.file), problem);
+        if (file < 0) {
+            fail(piece.line, "its data file " + path.string() + " " + problem);
+            return -1;
+        }
+        m_files.emplace(path.string(), file);
+        return file;
+    }
+
+    bool append(const TocSheet::Track& track, const TocSheet::Piece& piece)
+    {
+        if (piece.file.empty()) {
+            if (piece.length % FramesPerSector != 0)
+                return fail(piece.line, "the silence lasts " + timeText(piece.length) +
+                                            ", which is no whole number of sectors");
+            return m_layout.append(-1, 0, piece.length / FramesPerSector, m_error) ||
+                   fail(piece.line, m_error);
+        }
+        const int file = fileOf(piece);
+        if (file < 0)
+            return false;
+        const DiscLayout::File& data = m_layout.files[static_cast<std::size_t>(file)];
+        if (piece.byteOffset % 4 != 0)
+            return fail(piece.line, "the byte offset #" + std::to_string(piece.byteOffset) +
+                                        " falls inside a sample");
+        if (piece.byteOffset != 0 && data.type == DiscLayout::FileType::Decoded)
+            return fail(piece.line, "a byte offset into an audio file such as " + piece.file +
+                                        " would fall inside its header");
+        const std::int64_t fileFrames = data.audio->frames();
+        // A data track's sectors are stored as the track's mode keeps them:
+        // 2048 bytes each for MODE1, and so on.
+        const std::int64_t sectorFrames = piece.dataFile ? track.sectorBytes / 4 : FramesPerSector;
+        if (piece.dataFile && (track.sectorBytes % 4 != 0 || sectorFrames > FramesPerSector)) {
+            // Sectors that do not map onto 2352 bytes are not played, only counted.
+            const std::int64_t length =
+                piece.length != TocSheet::NoLength
+                    ? piece.length / FramesPerSector
+                    : (fileFrames * 4 - piece.byteOffset) / track.sectorBytes;
+            return m_layout.append(-1, 0, length, m_error) || fail(piece.line, m_error);
+        }
+        const std::int64_t first = piece.byteOffset / 4 +
+                                   piece.start / FramesPerSector * sectorFrames +
+                                   (piece.dataFile ? 0 : piece.start % FramesPerSector);
+        if (first > fileFrames)
+            return fail(piece.line, "the data starts at " + timeText(piece.start) +
+                                        ", after the end of " + piece.file);
+        const std::int64_t frames = piece.length != TocSheet::NoLength
+                                        ? piece.length / FramesPerSector * sectorFrames +
+                                              (piece.dataFile ? 0 : piece.length % FramesPerSector)
+                                        : fileFrames - first;
+        if (first + frames > fileFrames)
+            return fail(piece.line, "the data runs past the end of " + piece.file +
+                                        ", which lasts " +
+                                        timeText(fileFrames / sectorFrames * FramesPerSector));
+        if (frames % sectorFrames != 0)
+            return fail(piece.line, "the data lasts " + timeText(frames) +
+                                        ", which is no whole number of sectors");
+        if (frames == 0)
+            return fail(piece.line, "the data is empty");
+        return m_layout.append(file, first, frames / sectorFrames, m_error,
+                               static_cast<int>(sectorFrames)) ||
+               fail(piece.line, m_error);
+    }
+
+    const fs::path m_folder;
+    DiscLayout& m_layout;
+    std::string& m_error;
+    std::map<std::string, int> m_files;
+};
+
+} // namespace
+
+bool readTocImage(const std::string& path, DiscLayout& layout, std::string& error)
+{
+    std::string text;
+    std::string problem;
+    if (!plainfile::read(path, LongestToc, text, problem)) {
+        error = "it " + problem;
+        return false;
+    }
+    TocSheet sheet;
+    if (!parseTocSheet(text, sheet, error))
+        return false;
+    DiscLayout laid;
+    if (!TocLayout(path, laid, error).lay(sheet))
+        return false;
+    layout = std::move(laid);
+    return true;
+}
