@@ -324,14 +324,14 @@ private:
 
     bool parseTrack(Words& words, std::string& error)
     {
-        const std::string number = words.next();
-        if (!allDigits(number, 2)) {
-            error = "the track number must be 1 to 99";
-            return false;
-        }
         if (m_sheet.tracks.size() >= static_cast<std::size_t>(DiscLayout::MostTracks)) {
             error = "the sheet has more than " + std::to_string(DiscLayout::MostTracks) +
                     " tracks, and a CD holds at most " + std::to_string(DiscLayout::MostTracks);
+            return false;
+        }
+        const std::string number = words.next();
+        if (!allDigits(number, 2) || std::stoi(number) == 0) {
+            error = "the track number must be 1 to 99";
             return false;
         }
         // A sheet without a FILE line is read from the bin named like it.

@@ -180,19 +180,71 @@ std::string withoutUndefined1252(const std::string& text)
     return kept;
 }
 
+// Whether every run of bytes past ASCII reads as Cyrillic words in
+// Windows-1251: letters only (0xC0-0xFF, Ё and ё), capitals only at the
+// start of a run or throughout it. A few bytes of Cyrillic are easily taken
+// for GBK or for uchardet's other guesses, and this shape is rare in those.
+bool cyrillicShape(const std::string& text)
+{
+    const auto capital = [](unsigned char c) { return (c >= 0xC0 && c <= 0xDF) || c == 0xA8; };
+    const auto small = [](unsigned char c) { return c >= 0xE0 || c == 0xB8; };
+    bool any = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        bool allCapitals = true;
+        for (std::size_t k = i; k < end; ++k) {
+            const auto c = static_cast<unsigned char>(text[k]);
+            if (!capital(c) && !small(c))
+                return false;
+            allCapitals = allCapitals && capital(c);
+            if (k > i && capital(c) && !allCapitals)
+                return false;
+        }
+        any = true;
+        i = end;
+    }
+    return any;
+}
+
+std::size_t bytesPastAscii(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += static_cast<unsigned char>(c) >= 0x80;
+    return count;
+}
+
+// Enough bytes past ASCII for uchardet's answer to be taken first; on fewer
+// it often names a code page of another script.
+constexpr std::size_t EnoughToDetect = 32;
+
 std::string chooseCodePage(const std::string& text)
 {
     if (utf8::wellFormed(text))
         return "UTF-8";
     std::string out;
+    const auto decodes = [&text, &out](const char* codePage) {
+        return convert(text, codePage, out) && cleanUnicode(out);
+    };
+    if (cyrillicShape(text) && decodes("CP1251") && plausibleCyrillic(out))
+        return "CP1251";
     const std::string guess = detected(text);
-    if (distinctScript(guess) && convert(text, guess.c_str(), out) && cleanUnicode(out))
+    const bool distinct = distinctScript(guess);
+    if (distinct && bytesPastAscii(text) >= EnoughToDetect && decodes(guess.c_str()))
         return guess;
-    if (plausibleShiftJis(text) && convert(text, "CP932", out) && cleanUnicode(out))
+    if (plausibleShiftJis(text) && decodes("CP932"))
         return "CP932";
-    if (plausibleGb2312(text) && convert(text, "GBK", out) && cleanUnicode(out))
+    if (plausibleGb2312(text) && decodes("GBK"))
         return "GBK";
-    if (convert(text, "CP1251", out) && cleanUnicode(out) && plausibleCyrillic(out))
+    if (distinct && decodes(guess.c_str()))
+        return guess;
+    if (decodes("CP1251") && plausibleCyrillic(out))
         return "CP1251";
     return "CP1252";
 }

@@ -7,12 +7,14 @@
 // text the names come from (a cue sheet), since a sheet is written in one:
 // valid UTF-8 stays as it is; otherwise uchardet guesses, and its guess is
 // taken when it names a code page of a script of its own (Cyrillic, Greek,
-// Japanese, Chinese, Korean, ...), whose byte patterns it tells apart well.
-// Where it is unsure (no answer, or one of the Latin code pages it confuses
-// on the few bytes a short sheet has) the first of Shift-JIS, GBK and
+// Japanese, Chinese, Korean, ...) and the text has enough bytes past ASCII
+// for it to tell. Where it is unsure (short text, no answer, or one of the
+// Latin code pages it confuses) the first of Shift-JIS, GBK and
 // Windows-1251 that decodes the text cleanly and plausibly wins, and
 // Windows-1252 otherwise; never Latin-1, which turns the quotes and dashes
-// of 0x80-0x9F into control characters.
+// of 0x80-0x9F into control characters. Text shaped like Cyrillic words
+// (letters of 0xC0-0xFF, capitals first) is tried as Windows-1251 before
+// all of these, since a few Cyrillic bytes also decode cleanly as GBK.
 class NameDecoder
 {
 public:
