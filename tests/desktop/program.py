@@ -1,20 +1,37 @@
 """Starting Quillbay on a private desktop and finding its windows."""
 
+import os
+
 from Xlib import X
 
 from desktop import wait_until
+
+# Sanitizer builds check the whole program for leaks as it ends; a leak, or
+# any other sanitizer error, ends it with this status, which no test expects.
+SANITIZER_EXIT_CODE = 86
+# What the libraries below the program leak, each with its reason.
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                 "leak-suppressions.txt")
+SANITIZER_ENV = {
+    "ASAN_OPTIONS": "detect_leaks=1:exitcode=%d" % SANITIZER_EXIT_CODE,
+    "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % LEAK_SUPPRESSIONS,
+}
 
 
 class Quillbay:
     def __init__(self, desktop, program, env=None, args=(), cwd=None):
         """env values of None take the variable out of the program's environment."""
         self.desktop = desktop
-        environment = {"QT_QPA_PLATFORM": "xcb", "ASAN_OPTIONS": "detect_leaks=0"}
+        environment = {"QT_QPA_PLATFORM": "xcb", **SANITIZER_ENV}
         environment.update(env or {})
         self.process = desktop.spawn([program, *args], env=environment, cwd=cwd)
 
     def exit_code(self, timeout=20.0):
-        return self.process.wait(timeout)
+        code = self.process.wait(timeout)
+        if code == SANITIZER_EXIT_CODE:
+            raise AssertionError("the program ended on a leak or another sanitizer error "
+                                 "(its report is in the test's output)")
+        return code
 
     def own_windows(self):
         pid_atom = self.desktop.x.intern_atom("_NET_WM_PID")
