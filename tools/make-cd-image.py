@@ -15,7 +15,7 @@ the disc or one per track, with INDEX 00 gaps, names and a CD-Text file.
     make-cd-image.py --format wav --per-track --gap 2 a.cue 5 5 5
                                                    one WAV a track, 2 s INDEX 00 gaps
     make-cd-image.py --title Album --track-title One --cdtext-file a.cue 5
-    make-cd-image.py disc.toc 10 20                a cdrdao .toc over a raw bin
+    make-cd-image.py disc.toc 10 20                a cdrdao .toc over a raw big-endian bin
     make-cd-image.py disc.nrg 10 20                a Nero image (version 2)
     make-cd-image.py --nero-version 1 --tao disc.nrg 10 20
                                                    version 1, track at once, 2 s gaps
@@ -318,7 +318,9 @@ def main(argv):
                 lines.append(f"    INDEX 01 {msf(gap_sectors)}")
     else:
         data = b"".join(gap + sound for gap, sound, _ in sounds)
-        write_audio(file_of(1), args.format, data, args.rate, args.channels)
+        # cdrdao takes raw audio as big-endian samples, as its read-cd writes them.
+        write_audio(file_of(1), "motorola" if toc else args.format, data, args.rate,
+                    args.channels)
         name = args.file_name or os.path.basename(file_of(1))
         if toc:
             return write_toc(cue_path, name, sounds, args, titles, performers)

@@ -21,6 +21,14 @@ std::string sectorsOf(int count, int sectorBytes = 2352)
     return data;
 }
 
+// The samples with their bytes swapped: big-endian, as cdrdao keeps raw audio.
+std::string bigEndian(std::string samples)
+{
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2)
+        std::swap(samples[i], samples[i + 1]);
+    return samples;
+}
+
 std::string wave(const std::string& samples)
 {
     const auto le32 = [](std::uint32_t v) {
@@ -59,13 +67,14 @@ struct TocCase
     const char* error = "";                   // the start of the refusal, after the path
 };
 
-// a.bin: 300 sectors; a.wav: the same samples; d.iso: 10 sectors of 2048 bytes.
+// a.bin: 300 sectors of raw big-endian samples; a.wav: the same samples;
+// d.iso: 10 data sectors of 2048 bytes.
 class TocImage : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        write("a.bin", sectorsOf(300));
+        write("a.bin", bigEndian(sectorsOf(300)));
         write("a.wav", wave(sectorsOf(300)));
         write("d.iso", sectorsOf(10, 2048));
     }

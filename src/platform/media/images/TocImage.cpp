@@ -22,7 +22,8 @@ std::string lineText(int line)
 }
 
 // cdrdao decodes files it knows as audio files, and takes every other file
-// as raw samples, 2352 bytes a sector.
+// as raw samples, 2352 bytes a sector, in big-endian byte order: the order
+// its read-cd writes them in (a little-endian bin needs its --swap).
 DiscLayout::FileType typeOf(const std::string& name)
 {
     static const char* const decoded[] = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3",
@@ -31,7 +32,7 @@ DiscLayout::FileType typeOf(const std::string& name)
     for (const char* known : decoded)
         if (strcasecmp(extension.c_str(), known) == 0)
             return DiscLayout::FileType::Decoded;
-    return DiscLayout::FileType::Binary;
+    return DiscLayout::FileType::Motorola;
 }
 
 DiscLayout::Names namesOf(const TocSheet::Names& names)
@@ -107,11 +108,15 @@ private:
         return false;
     }
 
-    // The data file named on a line, opened once however many lines name it.
+    // The data file named on a line, opened once however many lines name it
+    // the same way. A data track's sectors are bytes, not samples, and are
+    // read as they are.
     int fileOf(const TocSheet::Piece& piece)
     {
         const fs::path path = m_folder / piece.file;
-        const auto known = m_files.find(path.string());
+        const DiscLayout::FileType type =
+            piece.dataFile ? DiscLayout::FileType::Binary : typeOf(piece.file);
+        const auto known = m_files.find({path.string(), type});
         if (known != m_files.end())
             return known->second;
         std::string problem;
@@ -119,12 +124,12 @@ private:
             fail(piece.line, "its data file " + path.string() + " " + problem);
             return -1;
         }
-        const int file = m_layout.addFile(path.string(), typeOf(piece.file), problem);
+        const int file = m_layout.addFile(path.string(), type, problem);
         if (file < 0) {
             fail(piece.line, "its data file " + path.string() + " " + problem);
             return -1;
         }
-        m_files.emplace(path.string(), file);
+        m_files.emplace(std::pair{path.string(), type}, file);
         return file;
     }
 
@@ -186,7 +191,7 @@ private:
     const fs::path m_folder;
     DiscLayout& m_layout;
     std::string& m_error;
-    std::map<std::string, int> m_files;
+    std::map<std::pair<std::string, DiscLayout::FileType>, int> m_files;
 };
 
 } // namespace
