@@ -2,6 +2,7 @@
 #include "platform/linux/MprisAdaptors.h"
 
 #include <QApplication>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDialog>
 #include <QLineEdit>
@@ -84,6 +85,19 @@ TEST(MprisPlayer, EachMethodSendsWhatItsButtonSends)
 
 TEST(MprisPlayer, RequestsNoButtonWouldCarryOutDoNothing)
 {
+    // The pause button resumes a paused disc; Pause must not.
+    {
+        MprisPane p;
+        p.readDisc();
+        p.standAt("2:0:30", true);
+        p.player.Pause();
+        ASSERT_EQ(p.player.playbackStatus(), "Paused");
+        p.sent();
+        p.player.Pause();
+        EXPECT_TRUE(p.sent().empty()) << "Pause while paused";
+        EXPECT_EQ(p.player.playbackStatus(), "Paused");
+    }
+
     MprisPane p;
     p.readDisc();
     p.standAt("2:0:30", false);
@@ -110,6 +124,23 @@ TEST(MprisPlayer, RequestsNoButtonWouldCarryOutDoNothing)
     for (const auto& [name, method] : cases) {
         method(p.player);
         EXPECT_TRUE(p.sent().empty()) << name;
+    }
+}
+
+TEST(MprisPlayer, SetPositionTakesBothEndsOfTheTrackAndNothingBeyond)
+{
+    const QDBusObjectPath track2(QStringLiteral("/io/github/quillbay/Quillbay/Track/2"));
+    const struct
+    {
+        qint64 position;
+        bool moves;
+    } cases[]{{0, true}, {-1, false}, {185 * Second, true}, {185 * Second + 1, false}};
+    for (const auto& c : cases) {
+        MprisPane p;
+        p.readDisc();
+        p.standAt("2:0:30", true);
+        p.player.SetPosition(track2, c.position);
+        EXPECT_EQ(!p.sent().empty(), c.moves) << c.position;
     }
 }
 
@@ -169,8 +200,21 @@ TEST(MprisPlayer, NothingHappensWhileAHandlersBoxIsOpen)
     }
 }
 
+// The D-Bus type a metadata value goes out as.
+std::string signature(const QVariantMap& metadata, const char* key)
+{
+    return QDBusMetaType::typeToSignature(metadata.value(key).metaType());
+}
+
 TEST(MprisPlayer, MetadataWithAndWithoutNames)
 {
+    // Without a disc there is no track, and no track number or length.
+    {
+        MprisPane empty;
+        const QVariantMap m = empty.metadata();
+        EXPECT_EQ(m.keys(), QStringList{"mpris:trackid"});
+    }
+
     MprisPane plain;
     plain.readDisc();
     QVariantMap m = plain.metadata();
@@ -189,6 +233,14 @@ TEST(MprisPlayer, MetadataWithAndWithoutNames)
     EXPECT_EQ(m.value("xesam:artist").toStringList(), QStringList{"Sopran"});
     EXPECT_EQ(m.value("xesam:album").toString(), "Lieder");
     EXPECT_EQ(m.value("xesam:albumArtist").toStringList(), QStringList{"Ensemble"});
+    // Artists are lists of strings on the bus, titles plain strings.
+    EXPECT_EQ(signature(m, "xesam:artist"), "as");
+    EXPECT_EQ(signature(m, "xesam:albumArtist"), "as");
+    EXPECT_EQ(signature(m, "xesam:title"), "s");
+    EXPECT_EQ(signature(m, "xesam:album"), "s");
+    EXPECT_EQ(signature(m, "xesam:trackNumber"), "i");
+    EXPECT_EQ(signature(m, "mpris:length"), "x");
+    EXPECT_EQ(signature(m, "mpris:trackid"), "o");
     named.player.Next();
     m = named.metadata();
     EXPECT_EQ(m.value("xesam:trackNumber").toInt(), 2);
@@ -247,8 +299,15 @@ TEST(MprisPlayer, PropertiesAndSignalsFollowTheStatusUpdate)
     p.player.Seek(30 * Second);
     EXPECT_EQ(p.player.position(), 35 * Second);
     EXPECT_EQ(p.remote.seeks, std::vector<qint64>{35 * Second});
+    // Playback going on after the jump is no jump again.
+    for (int second = 1; second <= 2; ++second) {
+        p.drive.advance(1);
+        p.clock.current = p.clock.current.addSecs(1);
+        p.tick();
+    }
+    EXPECT_EQ(p.remote.seeks, std::vector<qint64>{35 * Second});
     QTest::mouseClick(p.controls.rew, Qt::LeftButton);
-    EXPECT_EQ(p.remote.seeks.back(), 30 * Second);
+    EXPECT_EQ(p.remote.seeks, (std::vector<qint64>{35 * Second, 32 * Second}));
     p.drive.run("play cd from 1:2:0");
     p.tick();
     EXPECT_EQ(p.remote.seeks.back(), 120 * Second);
@@ -268,6 +327,7 @@ TEST(MprisPlayer, PropertiesAndSignalsFollowTheStatusUpdate)
     EXPECT_EQ(p.player.playbackStatus(), "Stopped");
     EXPECT_EQ(qvariant_cast<QDBusObjectPath>(p.metadata().value("mpris:trackid")).path(),
               "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    EXPECT_EQ(p.metadata().keys(), QStringList{"mpris:trackid"});
     EXPECT_FALSE(p.player.canPlay());
     EXPECT_FALSE(p.player.canSeek());
     EXPECT_EQ(p.remote.changes, std::vector<int>{Remote::PlaybackChanged | Remote::MetadataChanged |
