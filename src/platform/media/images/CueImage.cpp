@@ -37,9 +37,9 @@ std::string indexName(int number)
 class CueLayout
 {
 public:
-    CueLayout(const CueSheet& sheet, const std::vector<std::int64_t>& fileFrames,
-              DiscLayout& layout)
-        : m_sheet(sheet), m_fileFrames(fileFrames), m_layout(layout)
+    CueLayout(const std::string& path, const CueSheet& sheet,
+              const std::vector<std::int64_t>& fileFrames, DiscLayout& layout)
+        : m_path(path), m_sheet(sheet), m_fileFrames(fileFrames), m_layout(layout)
     {
     }
 
@@ -83,8 +83,12 @@ private:
     bool layTo(std::int64_t frame, std::string& error)
     {
         const std::int64_t sectors = (frame - m_at + m_sectorFrames - 1) / m_sectorFrames;
-        if (!m_layout.append(m_file, m_at, sectors, error, m_sectorFrames))
+        if (!m_layout.append(m_file, m_at, sectors, error, m_sectorFrames)) {
+            const CueSheet::File& file = m_sheet.files[static_cast<std::size_t>(m_file)];
+            error = "line " + std::to_string(file.line) + ": the data file " +
+                    (file.decoded.empty() ? binNamedLike(m_path) : file.decoded) + ": " + error;
             return false;
+        }
         m_at = frame;
         return true;
     }
@@ -145,7 +149,7 @@ private:
                          : indexName(index.number) + " of track " + std::to_string(track.number) +
                                " at " + msfText(index.sector) + " is ") +
                     "after the end of its data file " +
-                    (file.empty() ? std::string("(the bin named like the sheet)") : file);
+                    (file.empty() ? binNamedLike(m_path) : file);
             return false;
         }
         if (!layTo(frame, error))
@@ -164,6 +168,13 @@ private:
                     return false;
             }
         }
+        if (index.number == 1 && !m_layout.tracks.empty() &&
+            m_layout.length() <= m_layout.tracks.back().start) {
+            error = where + "track " + std::to_string(track.number) + " starts where track " +
+                    std::to_string(m_layout.tracks.back().number) +
+                    " does, which leaves that track no sound";
+            return false;
+        }
         if (index.number == 0)
             laid.pregapStart = laid.pregapStart >= 0 ? laid.pregapStart : m_layout.length();
         else if (index.number == 1)
@@ -175,6 +186,7 @@ private:
         return true;
     }
 
+    const std::string& m_path;
     const CueSheet& m_sheet;
     const std::vector<std::int64_t>& m_fileFrames;
     DiscLayout& m_layout;
@@ -266,7 +278,7 @@ bool readCueImage(const std::string& path, DiscLayout& layout, std::string& erro
     }
     layout.disc = sheet.disc;
     layout.catalog = sheet.catalog;
-    if (!CueLayout(sheet, fileFrames, layout).layOut(error))
+    if (!CueLayout(path, sheet, fileFrames, layout).layOut(error))
         return false;
     if (!sheet.cdTextFile.name.empty())
         readCdTextFile(path, sheet, layout);

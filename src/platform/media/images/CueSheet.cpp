@@ -3,6 +3,7 @@
 #include "platform/media/images/NameDecoder.h"
 #include "platform/media/images/PlainFile.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -214,6 +215,9 @@ public:
             error = "it lists no tracks";
             return false;
         }
+        // A sheet without a FILE line is read from the bin named like it.
+        if (m_sheet.files.empty())
+            m_sheet.files.push_back({"", "", CueSheet::FileType::Binary, 1});
         for (const CueSheet::Track& track : m_sheet.tracks) {
             bool hasStart = false;
             for (const CueSheet::Index& index : track.indexes)
@@ -334,9 +338,6 @@ private:
             error = "the track number must be 1 to 99";
             return false;
         }
-        // A sheet without a FILE line is read from the bin named like it.
-        if (m_sheet.files.empty())
-            m_sheet.files.push_back({"", "", CueSheet::FileType::Binary, m_line});
         CueSheet::Track track;
         track.number = std::stoi(number);
         track.line = m_line;
@@ -360,7 +361,8 @@ private:
         }
         CueSheet::Index index;
         index.number = std::stoi(number);
-        index.file = static_cast<int>(m_sheet.files.size()) - 1;
+        // An INDEX before any FILE line lies in the first file.
+        index.file = std::max(static_cast<int>(m_sheet.files.size()) - 1, 0);
         index.line = m_line;
         if (!current->indexes.empty() && index.number <= current->indexes.back().number) {
             error = "it comes after INDEX " +
