@@ -7,6 +7,7 @@
 #include "platform/ProductName.h"
 
 #include <algorithm>
+#include <cerrno>
 
 bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& strReturnTo)
 {
@@ -25,13 +26,16 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
         const int index = std::min(n, m_dirList.count()) - 1;
         if (index >= 0 && m_dirList.walkable(index)) {
             // A folder that cannot be read, is gone, or is no longer the
-            // folder that was listed, is passed over.
-            if (m_dirList.enterSubfolder(index) != 0) {
-                skippedFolders.add(m_dirList.subfolderPath(index));
-            } else {
+            // folder that was listed, is passed over; one on another file
+            // system is not entered, as one listed there is not, and that
+            // is no failure to tell.
+            const int error = m_dirList.enterSubfolder(index);
+            if (error == 0) {
                 const std::string folder = m_dirList.path();
                 if (WalkFolder(folder, previous))
                     return true;
+            } else if (error != EXDEV) {
+                skippedFolders.add(m_dirList.subfolderPath(index));
             }
         }
         --n;

@@ -70,6 +70,9 @@ public:
         m_bytes += name;
         m_bytes += '\0';
     }
+    // Room for bytes more of packed entries (a name's length and two), so
+    // that adding them takes no further allocation.
+    void reserveMore(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
     void clear() { m_bytes.clear(); }
     bool empty() const { return m_bytes.empty(); }
 

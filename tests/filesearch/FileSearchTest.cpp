@@ -157,9 +157,14 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
     FakeFolderReader reader(FakeFolderReader::Source::Memory);
     reader.folders["/"] = {{"vmlinuz", FolderEntry::Kind::File},
                            {"boot", FolderEntry::Kind::Folder},
-                           {"mnt", FolderEntry::Kind::OtherFileSystem}};
+                           {"mnt", FolderEntry::Kind::OtherFileSystem},
+                           {"vol", FolderEntry::Kind::Folder}};
     reader.folders["/boot"] = {{"grub.cfg", FolderEntry::Kind::File}};
     reader.folders["/mnt"] = {{"elsewhere.cfg", FolderEntry::Kind::File}};
+    // Listed as a folder, found on another device only when entered: not
+    // entered either, and not a folder that could not be read.
+    reader.folders["/vol"] = {{"volume.cfg", FolderEntry::Kind::File}};
+    reader.otherDevice = {"/vol"};
     FakeDialogs dialogs;
     RecordingSearchView view;
     FileSearch search(reader, dialogs, view, {"/", "/mnt"});
@@ -167,6 +172,7 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
 
     search.cmdSearchClick();
     EXPECT_THAT(found(search), ElementsAre("/boot/grub.cfg", "/vmlinuz"));
+    EXPECT_EQ(dialogs.messages.size(), 0u);
 }
 
 // A chain of folders "d/d/.../d" with one file at the bottom, made and

@@ -2,18 +2,25 @@
 #include "TempTree.h"
 #include "filesearch/DriveList.h"
 #include "filesearch/FileList.h"
+#include "filesearch/FilePattern.h"
 #include "filesearch/FolderList.h"
 #include "filesearch/FolderListing.h"
 #include "filesearch/FolderPath.h"
 #include "filesearch/NameKey.h"
 #include "filesearch/ShownText.h"
+#include "platform/linux/EntryKind.h"
+#include "platform/linux/MountPoints.h"
 #include "platform/linux/PosixFolderReader.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -417,6 +424,86 @@ TEST(PosixFolderReaderTest, EntersOnlyRealSubfoldersOfTheSameFileSystem)
     std::unique_ptr<OpenFolder> root;
     ASSERT_EQ(reader.read("/", entries, &root), 0);
     EXPECT_EQ(reader.readSubfolder(*root, "proc", entries), EXDEV);
+}
+
+TEST(PosixFolderReaderTest, EntryKindsAreTheSameWithTheRecordsTypeAndWithoutOne)
+{
+    // File systems that give no type in their records (DT_UNKNOWN) must list
+    // the same as those that do; "proc" below "/" is another file system's
+    // folder, told by its device when there is no type to go by, and by the
+    // mount table when there is.
+    const TempTree tree{"file", "folder/", "folderlink -> folder", "filelink -> file",
+                        "dangling -> nowhere"};
+    ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
+    using Kind = FolderEntry::Kind;
+    struct Case
+    {
+        const char* name;
+        unsigned char type;
+        std::optional<Kind> kind; // none: not reported
+    };
+    const Case cases[] = {
+        {"file", DT_REG, Kind::File},
+        {"folder", DT_DIR, Kind::Folder},
+        {"folderlink", DT_LNK, Kind::FolderLink},
+        {"filelink", DT_LNK, Kind::File},
+        {"dangling", DT_LNK, std::nullopt},
+        {"pipe", DT_FIFO, std::nullopt},
+        {"gone", DT_REG, Kind::File}, // a record's type is believed
+    };
+    const int fd = open(tree.root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    struct stat folder;
+    ASSERT_EQ(fstat(fd, &folder), 0);
+    const auto kindOf = [](int dirFd, const char* name, unsigned char type, dev_t device,
+                           bool mountPoint) -> std::optional<Kind> {
+        Kind kind = Kind::File;
+        if (!entryKind(dirFd, name, type, device, mountPoint, kind))
+            return std::nullopt;
+        return kind;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kindOf(fd, c.name, c.type, folder.st_dev, false), c.kind);
+        if (std::string_view(c.name) != "gone") {
+            EXPECT_EQ(kindOf(fd, c.name, DT_UNKNOWN, folder.st_dev, false), c.kind);
+        }
+    }
+    EXPECT_EQ(kindOf(fd, "gone", DT_UNKNOWN, folder.st_dev, false), std::nullopt);
+    EXPECT_EQ(kindOf(fd, "folder", DT_DIR, folder.st_dev, true), Kind::OtherFileSystem);
+    EXPECT_EQ(kindOf(fd, "folder", DT_UNKNOWN, folder.st_dev, true), Kind::OtherFileSystem);
+    close(fd);
+
+    const int root = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(root, 0);
+    struct stat rootStat;
+    ASSERT_EQ(fstat(root, &rootStat), 0);
+    EXPECT_EQ(kindOf(root, "proc", DT_UNKNOWN, rootStat.st_dev, false), Kind::OtherFileSystem);
+    close(root);
+}
+
+TEST(MountPointsTest, AFoldersPlaceLeadsToTheMountPointsBelowIt)
+{
+    MountPoints points;
+    for (const char* target : {"/", "/proc", "/home/user/usb", "/home/user/usb/inner", "/srv/"})
+        points.add(target);
+    const MountPoints::Folder* user = points.at("/home/user");
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(user->mounted);
+    const MountPoints::Folder* usb = MountPoints::below(user, "usb");
+    ASSERT_NE(usb, nullptr);
+    EXPECT_TRUE(usb->mounted);
+    EXPECT_TRUE(MountPoints::below(usb, "inner")->mounted);
+    EXPECT_EQ(MountPoints::below(user, "us"), nullptr);
+    EXPECT_EQ(MountPoints::below(user, "usb2"), nullptr);
+    EXPECT_TRUE(points.at("/")->mounted);
+    EXPECT_TRUE(points.at("/srv")->mounted);
+    EXPECT_TRUE(MountPoints::below(points.at("/"), "proc")->mounted);
+    // A folder with no mount point at or below it has no place, nor have its
+    // subfolders.
+    EXPECT_EQ(points.at("/home/other"), nullptr);
+    EXPECT_EQ(points.at("/usr/share"), nullptr);
+    EXPECT_EQ(MountPoints::below(nullptr, "usb"), nullptr);
 }
 
 TEST(PosixFolderReaderTest, AFolderWithoutReadPermissionIsAnError)

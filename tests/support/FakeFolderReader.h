@@ -42,6 +42,9 @@ public:
     std::map<std::string, int> reads;
     std::set<std::string> unreadable;
     std::set<std::string> throwing;
+    // Folders found on another file system when entered through their
+    // parent (EXDEV), as one not in the mount table is.
+    std::set<std::string> otherDevice;
     // Runs after each successful read, on the thread that read.
     std::function<void(const std::string& path)> afterRead;
 
@@ -70,6 +73,10 @@ public:
         auto& folder = static_cast<Held&>(parent);
         const std::string path =
             folder.path.back() == '/' ? folder.path + name : folder.path + '/' + name;
+        if (otherDevice.count(path)) {
+            entries.clear();
+            return EXDEV;
+        }
         return watch(path, entries, opened, [&](std::unique_ptr<OpenFolder>* real) {
             return m_source == Source::Disk
                        ? m_disk.readSubfolder(*folder.real, name, entries, real)

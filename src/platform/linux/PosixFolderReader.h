@@ -4,9 +4,11 @@
 
 // Reads folders with openat and getdents64; subfolders are opened relative
 // to their parent's descriptor with O_NOFOLLOW. Kinds come from the
-// directory entries where the file system gives them, so a folder costs one
-// fstatat (for its device) and a link one (for its target); other entries
-// none. Safe to use from several threads at once.
+// directory entries where the file system gives them, so only a link costs
+// a stat (for its target), and every entry of a file system that gives no
+// kinds. Mount points come from the mount table, read once by read() for
+// the folders entered below it, and a subfolder found on another device
+// when it is opened is not entered. Safe to use from several threads at once.
 class PosixFolderReader : public FolderReader
 {
 public:
