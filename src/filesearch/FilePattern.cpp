@@ -47,6 +47,21 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
 
 } // namespace
 
+FilePattern::Part FilePattern::partOf(std::string folded)
+{
+    const auto wildcards = [](std::string_view text) {
+        return text.find_first_of("*?") != std::string_view::npos;
+    };
+    const std::string_view text = folded;
+    if (!wildcards(text))
+        return {std::move(folded), Shape::Literal};
+    if (text.size() > 1 && text.front() == '*' && !wildcards(text.substr(1)))
+        return {folded.substr(1), Shape::Suffix};
+    if (text.size() > 1 && text.back() == '*' && !wildcards(text.substr(0, text.size() - 1)))
+        return {folded.substr(0, folded.size() - 1), Shape::Prefix};
+    return {std::move(folded), Shape::Wildcard};
+}
+
 FilePattern::FilePattern(const QString& text)
 {
     m_all = false;
@@ -59,7 +74,7 @@ FilePattern::FilePattern(const QString& text)
             m_parts.clear();
             return;
         }
-        m_parts.push_back(namekey::fold(part.toStdString()));
+        m_parts.push_back(partOf(namekey::fold(part.toStdString())));
     }
     m_all = m_parts.empty();
 }
@@ -68,9 +83,26 @@ bool FilePattern::matches(std::string_view folded) const
 {
     if (m_all)
         return true;
-    for (const std::string& part : m_parts) {
-        if (wildcardMatch(part, folded))
-            return true;
+    for (const Part& part : m_parts) {
+        const std::string_view text = part.text;
+        switch (part.shape) {
+        case Shape::Literal:
+            if (folded == text)
+                return true;
+            break;
+        case Shape::Suffix:
+            if (folded.ends_with(text))
+                return true;
+            break;
+        case Shape::Prefix:
+            if (folded.starts_with(text))
+                return true;
+            break;
+        case Shape::Wildcard:
+            if (wildcardMatch(text, folded))
+                return true;
+            break;
+        }
     }
     return false;
 }

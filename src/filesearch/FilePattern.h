@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,23 @@ public:
     bool operator==(const FilePattern&) const = default;
 
 private:
-    std::vector<std::string> m_parts; // folded
+    // The common shapes of a part are matched without the wildcard loop.
+    enum class Shape : std::uint8_t
+    {
+        Literal,  // no wildcard: the whole name
+        Suffix,   // "*" then no wildcard ("*.txt"): the end of the name
+        Prefix,   // no wildcard then "*" ("notes*"): the start of the name
+        Wildcard, // anything else
+    };
+    struct Part
+    {
+        std::string text; // folded; without the "*" of a suffix or prefix
+        Shape shape = Shape::Wildcard;
+        bool operator==(const Part&) const = default;
+    };
+
+    static Part partOf(std::string folded);
+
+    std::vector<Part> m_parts;
     bool m_all = true;
 };

@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Parts separated by ";", blanks around them ignored, empty parts skipped.
         Case{"*.txt;*.doc", "x.doc", true}, Case{" *.txt ; *.doc ", "x.DOC", true},
         Case{"*.txt;", "x.doc", false}, Case{";*.doc", "x.txt", false},
-        Case{"*.bmp;*.*", "x", true}));
+        Case{"*.bmp;*.*", "x", true},
+        // A name without wildcards is the whole name; "*" before or after
+        // one is the end or the start of it.
+        Case{"notes", "notes", true}, Case{"notes", "notes.txt", false},
+        Case{"notes.txt", "notes", false}, Case{"*txt", "txt", true}, Case{"*.txt", "atxt", false},
+        Case{"*é", "café", true}, Case{"note*", "note", true}, Case{"note*", "not", false},
+        Case{"note*", "anote", false}));
 
 TEST(NameKeyTest, FoldsCapitalsAndTellsWhatFoldingANameTakes)
 {
