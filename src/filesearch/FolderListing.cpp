@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::size_t LongestName = std::numeric_limits<std::uint8_t>::max();
+// Past this many, the buffer matches are gathered in is given back.
+constexpr std::size_t LargestKeptMatches = 16384;
 
 bool shown(const FolderEntry& entry)
 {
@@ -54,12 +56,15 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     listing->m_folderCount = folders;
     listing->m_fileCount = files;
     listing->m_textBytes = textBytes;
-    listing->m_entries = std::make_unique_for_overwrite<Entry[]>(folders + files);
-    listing->m_text = std::make_unique_for_overwrite<char[]>(textBytes);
+    // One buffer for the records and, after them, the text.
+    const std::size_t records = folders + files;
+    listing->m_entries = std::make_unique_for_overwrite<Entry[]>(
+        records + (textBytes + sizeof(Entry) - 1) / sizeof(Entry));
+    char* const text = reinterpret_cast<char*>(listing->m_entries.get() + records);
+    listing->m_text = text;
 
     Entry* nextFolder = listing->m_entries.get();
     Entry* nextFile = nextFolder + folders;
-    char* const text = listing->m_text.get();
     std::size_t at = 0;
     auto unicodeKey = unicodeKeys.begin();
     for (const FolderEntry entry : entries) {
@@ -100,7 +105,6 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     };
     Entry* const begin = listing->m_entries.get();
     std::sort(begin, begin + folders, byName);
-    std::sort(begin + folders, begin + folders + files, byName);
     return listing;
 }
 
@@ -112,10 +116,27 @@ std::size_t FolderListing::bytes() const
 std::shared_ptr<const FolderListing::Matches>
 FolderListing::matching(const FilePattern& pattern) const
 {
-    auto matches = std::make_shared<Matches>();
+    // Most folders match nothing; they all share one empty result, held by
+    // nobody, so no count is kept for it either.
+    static const Matches none;
+    // Matched into a buffer kept for the thread's next folder, then copied
+    // once at their size.
+    thread_local Matches found;
+    found.clear();
     for (std::size_t i = 0; i < m_fileCount; ++i) {
         if (pattern.matches(fileKey(i)))
-            matches->push_back(static_cast<std::uint32_t>(i));
+            found.push_back(static_cast<std::uint32_t>(i));
     }
+    if (found.empty())
+        return std::shared_ptr<const Matches>(std::shared_ptr<const Matches>(), &none);
+    std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Entry& ea = file(a);
+        const Entry& eb = file(b);
+        return namekey::less(key(ea), name(ea), key(eb), name(eb));
+    });
+    auto matches = std::make_shared<Matches>(found.begin(), found.end());
+    // A folder of many names leaves no large buffer behind.
+    if (found.capacity() > LargestKeptMatches)
+        Matches().swap(found);
     return matches;
 }

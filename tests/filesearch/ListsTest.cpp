@@ -44,6 +44,15 @@ std::vector<std::string> fileNames(const FileList& list)
     return names;
 }
 
+// The names of the files the walk's pattern matched in the current folder.
+std::vector<std::string> matchedNames(const FolderList& list)
+{
+    std::vector<std::string> names;
+    for (const std::uint32_t i : *list.matches())
+        names.emplace_back(list.listing()->fileName(i));
+    return names;
+}
+
 TEST(FolderListTest, ShowsVisibleSubfoldersByNameWithoutCaseAndTiesByExactName)
 {
     const TempTree tree{"beta/", "Alpha/", "alpha/", "ALPHA/", "gamma/", ".hidden/", "file.txt"};
@@ -189,12 +198,12 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
         files.setPattern(QStringLiteral("*.txt"));
         ASSERT_EQ(folders.beginWalk(FilePattern(QStringLiteral("*.TXT"))), 0);
         ASSERT_NE(folders.matches(), nullptr);
-        EXPECT_THAT(*folders.matches(), ElementsAre(0u)); // a.txt of a.txt, b.doc
+        EXPECT_THAT(matchedNames(folders), ElementsAre("a.txt"));
         EXPECT_THAT(fileNames(files), ElementsAre("a.txt"));
 
         ASSERT_EQ(folders.enterSubfolder(0), 0);
         ASSERT_NE(folders.matches(), nullptr);
-        EXPECT_THAT(*folders.matches(), ElementsAre(0u, 1u));
+        EXPECT_THAT(matchedNames(folders), ElementsAre("c.TXT", "d.txt"));
         EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
         // A pattern changed during the walk is matched by the file list itself.
         files.setPattern(QStringLiteral("?"));
@@ -205,7 +214,7 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
         EXPECT_THAT(fileNames(files), ElementsAre("a.txt"));
         ASSERT_EQ(folders.enterSubfolder(1), 0);
         ASSERT_NE(folders.matches(), nullptr);
-        EXPECT_THAT(*folders.matches(), ElementsAre()); // hidden names are not listed
+        EXPECT_THAT(matchedNames(folders), ElementsAre()); // hidden names are not listed
         EXPECT_THAT(fileNames(files), ElementsAre());
 
         folders.endWalk();
@@ -232,10 +241,12 @@ std::vector<Listed> foldersOf(const FolderListing& listing)
     return folders;
 }
 
+// The files as every pattern matches them: in name order.
 std::vector<Listed> filesOf(const FolderListing& listing)
 {
     std::vector<Listed> files;
-    for (std::size_t i = 0; i < listing.fileCount(); ++i)
+    const auto matches = listing.matching(FilePattern());
+    for (const std::uint32_t i : *matches)
         files.push_back({std::string(listing.fileName(i)), std::string(listing.fileKey(i))});
     return files;
 }
@@ -336,9 +347,11 @@ TEST(FolderListingTest, ALargeFolderListsEveryNameInTheOrderOfItsKeys)
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(listing->fileCount(), expected.size());
     EXPECT_EQ(listing->folderCount(), 0u);
+    const auto matches = listing->matching(FilePattern());
+    ASSERT_EQ(matches->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(listing->fileName(i), expected[i].second) << i;
-        ASSERT_EQ(listing->fileKey(i), expected[i].first) << i;
+        ASSERT_EQ(listing->fileName((*matches)[i]), expected[i].second) << i;
+        ASSERT_EQ(listing->fileKey((*matches)[i]), expected[i].first) << i;
     }
 }
 
