@@ -6,27 +6,44 @@
 
 int FolderList::setPath(const std::string& requested)
 {
+    // The walk comes back to the current folder or one above it, which it
+    // has kept: the path and the chain are cut back, nothing is read.
+    if (returnToKept(requested))
+        return 0;
     std::string path = folderpath::normal(requested);
-    if (m_readAhead) {
-        // The walk comes back to the current folder or the one above it.
-        for (std::size_t i = m_kept.size(); i-- > 0;) {
-            if (m_kept[i].path == path) {
-                dropKept(i + 1);
-                show(std::move(path), m_kept.back().listing, m_kept.back().matches);
-                return 0;
-            }
-        }
-    }
+    if (path != requested && returnToKept(path))
+        return 0;
     FolderEntries entries;
     const int error = m_reader.read(path, entries);
     if (error != 0)
         return error;
-    show(std::move(path), FolderListing::of(entries));
+    m_path = std::move(path);
+    m_chain = folderpath::chain(m_path);
     // A folder outside the walk's chain is not kept: it has no handle to
     // enter its subfolders by.
     if (m_readAhead)
         dropKept(0);
+    show(FolderListing::of(entries));
     return 0;
+}
+
+bool FolderList::returnToKept(const std::string& path)
+{
+    // The kept folders are the last m_kept.size() folders of the chain.
+    if (m_kept.empty())
+        return false;
+    const std::size_t top = m_chain.size() - m_kept.size();
+    for (std::size_t i = m_kept.size(); i-- > 0;) {
+        const std::size_t end = m_chain[top + i];
+        if (end == path.size() && m_path.compare(0, end, path) == 0) {
+            dropKept(i + 1);
+            m_path.resize(end);
+            m_chain.resize(top + i + 1);
+            show(m_kept.back().listing, m_kept.back().matches);
+            return true;
+        }
+    }
+    return false;
 }
 
 int FolderList::beginWalk(std::optional<FilePattern> pattern)
@@ -39,21 +56,26 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     endWalk();
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
     ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
-    m_kept.push_back({m_path, start.listing, start.matches, std::move(start.folder)});
-    show(m_path, std::move(start.listing), std::move(start.matches));
+    m_kept.push_back({start.listing, start.matches, std::move(start.folder)});
+    show(std::move(start.listing), std::move(start.matches));
     return 0;
 }
 
 int FolderList::enterSubfolder(int index)
 {
-    if (!m_readAhead || m_kept.empty() || m_kept.back().path != m_path)
+    // The current folder is the last kept one whenever any is kept.
+    if (!m_readAhead || m_kept.empty())
         return EBADF;
     ReadAhead::Taken taken = m_readAhead->take(m_kept.back().folder, index);
     if (taken.error != 0)
         return taken.error;
-    std::string path = subfolderPath(index);
-    m_kept.push_back({path, taken.listing, taken.matches, std::move(taken.folder)});
-    show(std::move(path), std::move(taken.listing), std::move(taken.matches));
+    const std::string_view name = subfolderName(index);
+    if (m_path.back() != '/')
+        m_path += '/';
+    m_path += name;
+    m_chain.push_back(m_path.size());
+    m_kept.push_back({taken.listing, taken.matches, std::move(taken.folder)});
+    show(std::move(taken.listing), std::move(taken.matches));
     return 0;
 }
 
@@ -77,11 +99,9 @@ void FolderList::dropKept(std::size_t from)
     m_kept.resize(from);
 }
 
-void FolderList::show(std::string path, std::shared_ptr<const FolderListing> listing,
+void FolderList::show(std::shared_ptr<const FolderListing> listing,
                       std::shared_ptr<const FolderListing::Matches> matches)
 {
-    m_path = std::move(path);
-    m_chain = folderpath::chain(m_path);
     m_listing = std::move(listing);
     m_matches = std::move(matches);
     m_highlighted = currentRow();

@@ -73,16 +73,20 @@ public:
     int readAheadWorkers = ReadAhead::defaultWorkers();
 
 private:
+    // A folder of the walk's chain: the kept folders are the last folders
+    // of m_chain, the current folder the last of them.
     struct Kept
     {
-        std::string path;
         std::shared_ptr<const FolderListing> listing;
         std::shared_ptr<const FolderListing::Matches> matches;
         ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
-    void show(std::string path, std::shared_ptr<const FolderListing> listing,
+    // Shows the listing of the folder m_path and m_chain now give.
+    void show(std::shared_ptr<const FolderListing> listing,
               std::shared_ptr<const FolderListing::Matches> matches = nullptr);
+    // Makes the kept folder at path the current one; false when none is.
+    bool returnToKept(const std::string& path);
 
     // The kept folders from index from on are let go of, deepest first: the
     // walk is done with them.
@@ -90,7 +94,9 @@ private:
 
     FolderReader& m_reader;
     std::string m_path;
-    std::vector<std::size_t> m_chain; // folderpath::chain(m_path)
+    // folderpath::chain(m_path), kept up to date as the walk goes down and
+    // back rather than made again for every folder.
+    std::vector<std::size_t> m_chain;
     std::shared_ptr<const FolderListing> m_listing;
     std::shared_ptr<const FolderListing::Matches> m_matches;
     int m_highlighted = -1;
