@@ -4,6 +4,7 @@
 #include "filesearch/NameKey.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -11,13 +12,71 @@
 namespace {
 
 constexpr std::size_t LongestName = std::numeric_limits<std::uint8_t>::max();
-// Past this many, the buffer matches are gathered in is given back.
-constexpr std::size_t LargestKeptMatches = 16384;
+// Past this many entries, a buffer kept for the thread's next folder is
+// given back: a folder of many names leaves no large buffer behind.
+constexpr std::size_t LargestKept = 16384;
 
 bool shown(const FolderEntry& entry)
 {
     // A longer name than any Linux file system allows is left out, not cut.
     return !entry.name.empty() && entry.name.front() != '.' && entry.name.size() <= LongestName;
+}
+
+// The eight bytes of key from at on (zeros past its end) as one number, the
+// first the highest: numbers compare as the bytes would.
+std::uint64_t eightBytes(std::string_view key, std::size_t at)
+{
+    std::uint64_t bytes = 0;
+    if (key.size() >= at + 8) {
+        std::memcpy(&bytes, key.data() + at, 8);
+        return __builtin_bswap64(bytes);
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes = bytes << 8 | (at + i < key.size() ? static_cast<unsigned char>(key[at + i]) : 0);
+    return bytes;
+}
+
+// Sorts items as namekey::less orders their keys and names. The names of one
+// folder often share a start ("IMG_", "file_"), which would make every
+// comparison a string comparison: items are compared first by the eight key
+// bytes after the start all of them share, as one number, and only where
+// those tie by their whole keys.
+template <typename Item, typename KeyOf, typename NameOf>
+void sortByKey(Item* items, std::size_t count, KeyOf keyOf, NameOf nameOf)
+{
+    const auto less = [&](const Item& a, const Item& b) {
+        return namekey::less(keyOf(a), nameOf(a), keyOf(b), nameOf(b));
+    };
+    if (count < 32) {
+        std::sort(items, items + count, less);
+        return;
+    }
+    const std::string_view first = keyOf(items[0]);
+    std::size_t shared = first.size();
+    for (std::size_t i = 1; i < count && shared > 0; ++i) {
+        const std::string_view key = keyOf(items[i]);
+        const std::size_t length = std::min(shared, key.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + length, key.begin()).first -
+            first.begin());
+    }
+    struct Keyed
+    {
+        std::uint64_t bytes;
+        Item item;
+    };
+    // Kept for the thread's next folder, unless a large one made it large.
+    thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        keyed.push_back({eightBytes(keyOf(items[i]), shared), items[i]});
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return a.bytes != b.bytes ? a.bytes < b.bytes : less(a.item, b.item);
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        items[i] = keyed[i].item;
+    if (keyed.capacity() > LargestKept)
+        std::vector<Keyed>().swap(keyed);
 }
 
 } // namespace
@@ -31,12 +90,17 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     std::size_t files = 0;
     std::size_t textBytes = 0;
     std::vector<std::string> unicodeKeys;
+    // What folding each name shown takes, for the filling; kept for the
+    // thread's next folder.
+    thread_local std::vector<namekey::Folding> foldings;
+    foldings.clear();
     for (const FolderEntry entry : entries) {
         if (!shown(entry))
             continue;
         ++(entry.kind == FolderEntry::Kind::File ? files : folders);
         textBytes += entry.name.size();
-        switch (namekey::foldingOf(entry.name)) {
+        foldings.push_back(namekey::foldingOf(entry.name));
+        switch (foldings.back()) {
         case namekey::Folding::None:
             break;
         case namekey::Folding::Ascii:
@@ -67,6 +131,7 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     Entry* nextFile = nextFolder + folders;
     std::size_t at = 0;
     auto unicodeKey = unicodeKeys.begin();
+    auto folding = foldings.begin();
     for (const FolderEntry entry : entries) {
         if (!shown(entry))
             continue;
@@ -78,7 +143,7 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
         record.walkable = entry.kind == FolderEntry::Kind::Folder;
         std::copy(name.begin(), name.end(), text + at);
         at += name.size();
-        switch (namekey::foldingOf(name)) {
+        switch (*folding++) {
         case namekey::Folding::None:
             break;
         case namekey::Folding::Ascii:
@@ -100,11 +165,12 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
         }
     }
 
-    const auto byName = [&listing](const Entry& a, const Entry& b) {
-        return namekey::less(listing->key(a), listing->name(a), listing->key(b), listing->name(b));
-    };
-    Entry* const begin = listing->m_entries.get();
-    std::sort(begin, begin + folders, byName);
+    if (foldings.capacity() > LargestKept)
+        std::vector<namekey::Folding>().swap(foldings);
+    sortByKey(
+        listing->m_entries.get(), folders,
+        [&listing](const Entry& entry) { return listing->key(entry); },
+        [&listing](const Entry& entry) { return listing->name(entry); });
     return listing;
 }
 
@@ -129,14 +195,11 @@ FolderListing::matching(const FilePattern& pattern) const
     }
     if (found.empty())
         return std::shared_ptr<const Matches>(std::shared_ptr<const Matches>(), &none);
-    std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Entry& ea = file(a);
-        const Entry& eb = file(b);
-        return namekey::less(key(ea), name(ea), key(eb), name(eb));
-    });
+    sortByKey(
+        found.data(), found.size(), [this](std::uint32_t index) { return key(file(index)); },
+        [this](std::uint32_t index) { return name(file(index)); });
     auto matches = std::make_shared<Matches>(found.begin(), found.end());
-    // A folder of many names leaves no large buffer behind.
-    if (found.capacity() > LargestKeptMatches)
+    if (found.capacity() > LargestKept)
         Matches().swap(found);
     return matches;
 }

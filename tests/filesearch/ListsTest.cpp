@@ -355,6 +355,43 @@ TEST(FolderListingTest, ALargeFolderListsEveryNameInTheOrderOfItsKeys)
     }
 }
 
+TEST(FolderListingTest, ManyNamesSharingAStartSortByTheirWholeKeysAndTiesByExactName)
+{
+    // Past a few dozen names the listing sorts by the bytes after the start
+    // all keys share: keys equal there, shorter than eight bytes past it, or
+    // the shared start itself must still come in key order, and keys that
+    // tie in exact name order, for files and folders alike.
+    std::vector<std::string> names{"shared_", "Shared_", "shared_a", "shared_\xc3\x84",
+                                   "shared_\xc3\xa4"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = std::to_string(i * 37 % 20);
+        names.push_back("shared_start_" + number + "_tail");
+        names.push_back("SHARED_start_" + number + "_tail");
+        names.push_back("shared_start_" + number);
+    }
+    for (const FolderEntry::Kind kind : {FolderEntry::Kind::File, FolderEntry::Kind::Folder}) {
+        FolderEntries entries;
+        for (const std::string& name : names)
+            entries.add(name, kind);
+        const auto listing = FolderListing::of(entries);
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (const std::string& name : names)
+            expected.emplace_back(namekey::fold(name), name);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> listed;
+        if (kind == FolderEntry::Kind::File) {
+            for (const Listed& file : filesOf(*listing))
+                listed.push_back(file.name);
+        } else {
+            for (const Listed& folder : foldersOf(*listing))
+                listed.push_back(folder.name);
+        }
+        ASSERT_EQ(listed.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(listed[i], expected[i].second) << i;
+    }
+}
+
 TEST(FolderPathTest, NormalPathsHaveNoEmptyDotOrDotDotPartsAndNoTrailingSlash)
 {
     const std::pair<const char*, const char*> cases[] = {
