@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,9 +25,10 @@ struct FolderEntry
 };
 
 // The entries a reader reported of one folder, packed one after another
-// into one buffer (a kind byte, the name, a NUL ending it; a name never
-// holds a NUL), rather than a string apiece: a folder of 50,000 names is one
-// buffer of about 17 bytes a name.
+// into one buffer (a kind byte, the name's length in two bytes, the name),
+// rather than a string apiece: a folder of 50,000 names is one buffer of
+// about 18 bytes a name. A name longer than 65,535 bytes, which no file
+// system has, is left out.
 class FolderEntries
 {
 public:
@@ -45,11 +45,11 @@ public:
         explicit Iterator(const char* at) : m_at(at) {}
         FolderEntry operator*() const
         {
-            return {std::string_view(m_at + 1), static_cast<FolderEntry::Kind>(*m_at)};
+            return {std::string_view(m_at + 3, length()), static_cast<FolderEntry::Kind>(*m_at)};
         }
         Iterator& operator++()
         {
-            m_at += 2 + std::strlen(m_at + 1);
+            m_at += 3 + length();
             return *this;
         }
         Iterator operator++(int)
@@ -61,16 +61,25 @@ public:
         bool operator==(const Iterator&) const = default;
 
     private:
+        std::size_t length() const
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(m_at);
+            return bytes[1] | std::size_t{bytes[2]} << 8;
+        }
+
         const char* m_at = nullptr;
     };
 
     void add(std::string_view name, FolderEntry::Kind kind)
     {
-        m_bytes += static_cast<char>(kind);
-        m_bytes += name;
-        m_bytes += '\0';
+        if (name.size() > 0xffff)
+            return;
+        const char head[3] = {static_cast<char>(kind), static_cast<char>(name.size() & 0xff),
+                              static_cast<char>(name.size() >> 8)};
+        m_bytes.append(head, sizeof head);
+        m_bytes.append(name);
     }
-    // Room for bytes more of packed entries (a name's length and two), so
+    // Room for bytes more of packed entries (a name's length and three), so
     // that adding them takes no further allocation.
     void reserveMore(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
     void clear() { m_bytes.clear(); }
