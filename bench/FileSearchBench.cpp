@@ -1,4 +1,5 @@
 #include "FakeDialogs.h"
+#include "FloorWalk.h"
 #include "RecordedProgramEnd.h"
 #include "filesearch/FileSearch.h"
 #include "filesearch/VodAvav.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -307,39 +311,11 @@ void fdToolOneThread(benchmark::State& state, const std::string& root)
 BENCHMARK_CAPTURE(fdToolOneThread, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(fdToolOneThread, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The least any walk of the tree costs: every folder opened by handle and
-// read with getdents64, nothing stored, nothing matched.
-std::size_t bareWalk(int fd)
-{
-    alignas(dirent64) char buffer[32768];
-    std::size_t names = 0;
-    for (;;) {
-        const ssize_t got = getdents64(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            ++names;
-            if (entry->d_type == DT_DIR) {
-                const int below = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (below >= 0)
-                    names += bareWalk(below);
-            }
-        }
-    }
-    close(fd);
-    return names;
-}
-
 void getdentsWalk(benchmark::State& state, const std::string& root)
 {
     std::size_t names = 0;
     for (auto _ : state)
-        names = bareWalk(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        names = floorWalk(root.c_str());
     state.counters["names"] = static_cast<double>(names);
 }
 BENCHMARK_CAPTURE(getdentsWalk, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -418,6 +394,140 @@ void hundredThousandInOneFolder(benchmark::State& state)
 }
 BENCHMARK(hundredThousandInOneFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seconds of wall-clock and of this process's CPU (every thread) one call takes.
+struct Took
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <typename Run> Took timed(Run run)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    run();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            cpuSeconds() - cpuStart};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The search of the ten trees (1,000,000 files) as ratios to the floor walk
+// of the same trees in the same run: on one core, two cores and every core
+// this process may use, set by its affinity mask, which the read-ahead's
+// workers inherit and count. The machine may be shared, so the rounds
+// interleave every measurement, and each figure is a median.
+int floorRatios(int rounds)
+{
+    const std::string root = tenTrees();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    }
+    std::vector<std::size_t> coreCounts{1};
+    if (cpus.size() >= 2)
+        coreCounts.push_back(2);
+    if (cpus.size() > 2)
+        coreCounts.push_back(cpus.size());
+    const auto useCores = [&](std::size_t count) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (std::size_t i = 0; i < count; ++i)
+            CPU_SET(cpus[i], &set);
+        sched_setaffinity(0, sizeof set, &set);
+    };
+
+    PosixFolderReader reader;
+    FakeDialogs dialogs;
+    LinuxDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
+    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
+    window.show();
+    std::size_t found = 0;
+    const auto searchWindow = [&](int workers) {
+        window.search().dirList.readAheadWorkers = workers;
+        window.search().dirList.setPath(root);
+        window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+        const Took took = timed([&] {
+            window.controls().cmdSearch->click(); // search
+            QApplication::processEvents();
+        });
+        found = static_cast<std::size_t>(window.controls().lstFoundFiles->model()->rowCount());
+        window.controls().cmdSearch->click(); // reset
+        return took;
+    };
+
+    struct Figures
+    {
+        std::vector<double> floorWall, floorCpu;
+        std::vector<double> window, windowCpu; // the workers this many cores get
+        std::vector<double> serial;            // no workers
+        std::vector<double> walk;              // the search without its window
+    };
+    std::vector<Figures> figures(coreCounts.size());
+    std::size_t names = 0;
+    floorWalk(root.c_str()); // warm the cache
+    searchWindow(ReadAhead::defaultWorkers());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t c = 0; c < coreCounts.size(); ++c) {
+            useCores(coreCounts[c]);
+            Figures& f = figures[c];
+            const Took floor = timed([&] { names = floorWalk(root.c_str()); });
+            f.floorWall.push_back(floor.wall);
+            f.floorCpu.push_back(floor.cpu);
+            const Took inWindow = searchWindow(ReadAhead::defaultWorkers());
+            f.window.push_back(inWindow.wall);
+            f.windowCpu.push_back(inWindow.cpu);
+            f.serial.push_back(searchWindow(0).wall);
+            f.walk.push_back(timed([&] { searchOnce(root); }).wall);
+        }
+    }
+    useCores(cpus.size());
+
+    std::printf("floor walk: %zu names; search: %zu found; %d rounds, medians\n", names, found,
+                rounds);
+    for (std::size_t c = 0; c < coreCounts.size(); ++c) {
+        const Figures& f = figures[c];
+        useCores(coreCounts[c]);
+        const int workers = ReadAhead::defaultWorkers();
+        const double floor = median(f.floorWall);
+        std::printf("%2zu core(s): floor %7.1f ms (CPU %7.1f ms) | in window, %d worker(s) "
+                    "%.2fx (CPU %.2fx) | in window, serial %.2fx | without window %.2fx\n",
+                    coreCounts[c], floor * 1e3, median(f.floorCpu) * 1e3, workers,
+                    median(f.window) / floor, median(f.windowCpu) / median(f.floorCpu),
+                    median(f.serial) / floor, median(f.walk) / floor);
+    }
+    useCores(cpus.size());
+    // The machine's load over the last 1, 5 and 15 minutes, as uptime gives it.
+    char load[128] = "unknown";
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(load, sizeof load, file))
+            std::strcpy(load, "unknown\n");
+        std::fclose(file);
+    }
+    std::printf("load average: %s", load);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -426,6 +536,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
+    if (argc > 1 && std::strcmp(argv[1], "--floor-ratios") == 0)
+        return floorRatios(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
