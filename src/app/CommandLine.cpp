@@ -36,6 +36,30 @@ QString helpText(const QCommandLineParser& parser)
     return text;
 }
 
+// The unknown options as the user typed them, dashes and all (Qt's own
+// message leaves the dashes out, so "--bogus" would read as "bogus").
+QString unknownOptionsText(const QStringList& arguments, const QStringList& names)
+{
+    QStringList typed;
+    for (const QString& name : names) {
+        QString shown = QStringLiteral("-") + name;
+        for (const QString& argument : arguments.mid(1)) {
+            if (argument == QStringLiteral("--"))
+                break;
+            const QString option = argument.section(QLatin1Char('='), 0, 0);
+            if (option.startsWith(QLatin1Char('-')) &&
+                QStringView(option).mid(option.startsWith(QStringLiteral("--")) ? 2 : 1) == name) {
+                shown = option;
+                break;
+            }
+        }
+        typed << QLatin1Char('\'') + shown + QLatin1Char('\'');
+    }
+    return typed.size() == 1 ? QStringLiteral("Unknown option ") + typed.front() + QLatin1Char('.')
+                             : QStringLiteral("Unknown options: ") +
+                                   typed.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -65,8 +89,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
             programName + QStringLiteral(": ") + complaint + QLatin1Char('\n') + helpText(parser);
         return result;
     };
-    if (!parser.parse(arguments))
-        return badUsage(parser.errorText());
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return badUsage(unknown.isEmpty() ? parser.errorText()
+                                          : unknownOptionsText(arguments, unknown));
+    }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
         result.text = helpText(parser);

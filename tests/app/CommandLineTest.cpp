@@ -67,12 +67,24 @@ TEST(CommandLine, HelpNamesTheProgramItsOptionsAndTheDisc)
     EXPECT_FALSE(help.contains(QStringLiteral("-platform"))) << "Qt's options stay Qt's";
 }
 
-TEST(CommandLine, BadUsageSaysWhatIsWrongThenHowToUseIt)
+TEST(CommandLine, BadUsageQuotesTheOptionAsTypedThenSaysHowToUseIt)
 {
-    const QString text = parse({QStringLiteral("--bogus")}).text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("quillbay: Unknown option 'bogus'.\n")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Usage: quillbay"))) << text.toStdString();
+    const struct
+    {
+        QStringList arguments;
+        const char* complaint;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, "quillbay: Unknown option '--bogus'.\n"},
+        {{QStringLiteral("-x"), QStringLiteral("a.cue")}, "quillbay: Unknown option '-x'.\n"},
+        {{QStringLiteral("--bogus=3")}, "quillbay: Unknown option '--bogus'.\n"},
+        {{QStringLiteral("-x"), QStringLiteral("--why")},
+         "quillbay: Unknown options: '-x', '--why'.\n"},
+    };
+    for (const auto& c : cases) {
+        const QString text = parse(c.arguments).text;
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.complaint))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Usage: quillbay"))) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -50,8 +50,8 @@ class CommandLineTest(unittest.TestCase):
         self.assertIn("QUILLBAY_CD", self.run_program("--help")[0].stdout)
 
     def test_bad_usage_ends_with_status_2(self):
-        for args, complaint in ((["--bogus"], "quillbay: Unknown option 'bogus'."),
-                                (["-x", self.image], "quillbay: Unknown option 'x'."),
+        for args, complaint in ((["--bogus"], "quillbay: Unknown option '--bogus'."),
+                                (["-x", self.image], "quillbay: Unknown option '-x'."),
                                 ([self.image, self.image],
                                  "quillbay: only one CD device or disc image can be played.")):
             done, opened = self.run_program(*args)

@@ -23,7 +23,7 @@ std::string mciErrorMessage(std::uint32_t code)
         return "The CD audio device is already open under another alias and is not shareable.";
     case MciError::NoDrive:
         return "No CD drive was found. Connect a CD drive, or name a CD device (such as /dev/sr0) "
-               "or a .cue disc image as the program's argument or in QUILLBAY_CD.";
+               "or a .cue, .toc or .nrg disc image as the program's argument or in QUILLBAY_CD.";
     case MciError::ImageUnreadable:
         return "The CD drive or disc image named as the program's argument or by QUILLBAY_CD "
                "cannot be used.";
