@@ -33,10 +33,11 @@ void WindowCommands::saverClick()
     }
     if (m_screenSaver.start())
         return;
-    // Nothing will end in the window coming back on its own: bring it back
-    // now and say why.
+    // Hidden to the tray, the window waits there for a touch of the icon as
+    // it would after a screen saver; only a window that stayed on the screen
+    // has anyone to tell that nothing started.
     if (m_hiddenToTray)
-        trayActivity();
+        return;
     m_dialogs.message(QStringLiteral("No screen saver could be started."),
                       QLatin1String(ProductName));
 }

@@ -14,6 +14,8 @@ public:
     virtual void hideWindow() = 0;
     // Minimized the ordinary way, to the taskbar or dock.
     virtual void minimizeWindow() = 0;
+    // Back from hidden, minimized or covered: shown at its normal size, in
+    // front and active.
     virtual void showWindow() = 0;
 };
 
@@ -29,7 +31,8 @@ public:
 
     void shrinkClick();
     void saverClick();
-    // Activity over the tray icon; the desktop's media controls' Raise too.
+    // Activity over the tray icon; the desktop's media controls' Raise and a
+    // second start of the program too.
     void trayActivity();
 
 private:

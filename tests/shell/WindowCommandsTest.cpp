@@ -63,22 +63,23 @@ TEST_F(WindowCommandsTest, AHostArrivingLaterBringsHidingBack)
     EXPECT_EQ(view.calls, (Calls{"minimize", "hide"}));
 }
 
-TEST_F(WindowCommandsTest, NoScreenSaverAnsweringBringsTheWindowBackWithAMessage)
+TEST_F(WindowCommandsTest, NoScreenSaverAnsweringLeavesAHiddenWindowHiddenAndTellsAShownOne)
 {
     screenSaver.answers = false;
-    for (bool host : {true, false}) {
-        tray.host = host;
-        view.calls.clear();
-        dialogs.messages.clear();
-        Calls shownAtMessage;
-        dialogs.onMessage = [&] { shownAtMessage = view.calls; };
-        commands.saverClick();
-        EXPECT_EQ(view.calls, (host ? Calls{"hide", "show"} : Calls{})) << host;
-        EXPECT_EQ(shownAtMessage, view.calls) << "the window is back before the message";
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("No screen saver could be started."));
-        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillbay"));
-    }
+    tray.host = true;
+    commands.saverClick();
+    EXPECT_EQ(view.calls, (Calls{"hide"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    tray.activity();
+    EXPECT_EQ(view.calls, (Calls{"hide", "show"}));
+
+    view.calls.clear();
+    tray.host = false;
+    commands.saverClick();
+    EXPECT_TRUE(view.calls.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("No screen saver could be started."));
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillbay"));
 }
 
 TEST_F(WindowCommandsTest, AHostGoingAwayBringsAHiddenWindowBackMinimized)

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <QProcess>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -15,6 +16,24 @@ bool askBus(const QString& service, const QString& path, const QString& interfac
     call << true;
     const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
     return answer.type() == QDBusMessage::ReplyMessage;
+}
+
+// A helper program that exits with 0 once it has started the screen saver.
+// One that is missing, fails or hangs counts as not answering.
+bool runs(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted(2000))
+        return false;
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool activateXScreenSaver()
@@ -43,5 +62,7 @@ bool DesktopScreenSaver::start()
                   QStringLiteral("org.freedesktop.ScreenSaver")) ||
            askBus(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
                   QStringLiteral("org.gnome.ScreenSaver")) ||
+           runs(QStringLiteral("xscreensaver-command"), {QStringLiteral("-activate")}) ||
+           runs(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")}) ||
            activateXScreenSaver();
 }
