@@ -7,6 +7,7 @@ bool runStartup(StartupSteps& steps, MciChannel& channel)
     steps.AddTrayIcon();
     channel.SendMciCommand("close all", false);
     if (steps.anotherInstanceRunning()) {
+        steps.handOverToRunningInstance();
         steps.endProgram(0);
         return false;
     }

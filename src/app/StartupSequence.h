@@ -11,6 +11,9 @@ public:
 
     virtual void AddTrayIcon() = 0;
     virtual bool anotherInstanceRunning() = 0;
+    // Asks the instance that runs to come to the front and play the disc
+    // image this start was given, before this one ends.
+    virtual void handOverToRunningInstance() = 0;
     virtual void stopTimer1() = 0;
     virtual void setCdStartState() = 0;
     virtual void startTimer1() = 0;

@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 
+#include "app/DroppedDisc.h"
 #include "app/MainLayout.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
@@ -8,6 +9,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QPushButton>
 #include <QTimer>
@@ -19,16 +22,18 @@ frmmain::frmmain(Platform& platform)
       m_windowCommands(*this, platform.tray, platform.screenSaver, platform.dialogs),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
-      m_keypad(m_calculator, m_c),
-      m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system(),
-                {platform.mediaRemote, platform.sleepInhibitor, platform.clock}),
+      m_keypad(m_calculator, m_c), m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system(),
+                                             {platform.mediaRemote, platform.sleepInhibitor,
+                                              platform.clock, platform.discChanger}),
       m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())
 {
     connectMenu();
+    setAcceptDrops(true);
 }
 
-bool frmmain::load()
+bool frmmain::load(const QString& discNamed)
 {
+    m_discNamed = discNamed;
     if (!runStartup(*this, m_mci))
         return false;
     // Only a program that has its CD device shows up in the desktop's media controls.
@@ -54,6 +59,11 @@ void frmmain::AddTrayIcon()
 bool frmmain::anotherInstanceRunning()
 {
     return m_platform.instanceLock.anotherInstanceRunning();
+}
+
+void frmmain::handOverToRunningInstance()
+{
+    m_platform.mediaRemote.handOver(m_discNamed);
 }
 
 void frmmain::stopTimer1()
@@ -159,7 +169,10 @@ void frmmain::minimizeWindow()
 
 void frmmain::showWindow()
 {
-    show();
+    // Whatever took the window away (Minimize to the tray, the window
+    // manager's iconify, a tray that went and left it minimized, other
+    // windows on top), this brings it back in one way.
+    bringToFront(this);
 }
 
 void frmmain::seekClick()
@@ -182,6 +195,22 @@ void frmmain::raiseMainWindow()
 void frmmain::quitProgram()
 {
     endProgram(0);
+}
+
+void frmmain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedDiscImage(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmmain::dropEvent(QDropEvent* event)
+{
+    const QString image = droppedDiscImage(event->mimeData());
+    if (image.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag source waits for the drop to finish; the disc is read after.
+    QTimer::singleShot(0, this, [this, image] { m_cdPanel.changeDisc(image); });
 }
 
 // The information window is made, and gathers its facts, the first time it

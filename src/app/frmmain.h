@@ -34,8 +34,10 @@ class frmmain : public QMainWindow,
 public:
     explicit frmmain(Platform& platform);
 
-    // The start-up; false when the program has ended during it.
-    bool load();
+    // The start-up; false when the program has ended during it. A second
+    // start hands discNamed (the disc named on its command line, if any)
+    // over to the instance that runs.
+    bool load(const QString& discNamed = QString());
 
     const MainControls& controls() const { return m_c; }
 
@@ -44,6 +46,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,6 +55,7 @@ private:
     // Start-up steps
     void AddTrayIcon() override;
     bool anotherInstanceRunning() override;
+    void handOverToRunningInstance() override;
     void stopTimer1() override;
     void setCdStartState() override;
     void startTimer1() override;
@@ -77,6 +82,7 @@ private:
     void seekClick();
 
     Platform& m_platform;
+    QString m_discNamed;
     MainControls m_c;
     Tray m_tray;
     WindowCommands m_windowCommands;

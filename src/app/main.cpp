@@ -14,6 +14,7 @@
 #include "platform/linux/SystemBeeper.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11ScreenOverlay.h"
+#include "platform/media/ImageDiscChanger.h"
 #include "platform/media/SystemMediaService.h"
 #include "ui/AccessibleWindows.h"
 #include "ui/Look.h"
@@ -72,13 +73,15 @@ int main(int argc, char** argv)
     LinuxSystemFacts systemFacts;
     SystemBeeper beeper;
     LinuxDesktopFiles desktopFiles;
-    const std::unique_ptr<MediaService> media =
+    const std::unique_ptr<MciInterpreter> media =
         createSystemMediaService(QFile::encodeName(commandLine.disc).toStdString());
+    ImageDiscChanger discChanger(*media);
     PosixFolderReader folderReader;
     MprisRemote mediaRemote;
     DesktopSleepInhibitor sleepInhibitor;
     Platform platform{.dialogs = dialogs,
                       .media = *media,
+                      .discChanger = discChanger,
                       .tray = tray,
                       .screenSaver = screenSaver,
                       .instanceLock = instanceLock,
@@ -94,7 +97,7 @@ int main(int argc, char** argv)
 
     frmmain window(platform);
     dialogs.setParentWindow(&window);
-    if (!window.load())
+    if (!window.load(commandLine.disc))
         return 0;
     window.show();
     return app.exec();

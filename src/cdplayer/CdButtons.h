@@ -2,6 +2,7 @@
 
 #include "cdplayer/CdView.h"
 
+#include <QString>
 #include <cstdint>
 
 // The CD player's buttons as something other than the mouse presses them:
@@ -17,4 +18,10 @@ public:
     // Moves by the given seconds as rewind and fast forward do, when they
     // could be pressed.
     virtual void moveBy(std::int64_t seconds) = 0;
+    // Goes back to the start of the current track, when rewind could be
+    // pressed.
+    virtual void toTrackStart() = 0;
+    // Puts the disc image in and plays it from track 1 (CdDiscChange), once
+    // no other handler of the player runs.
+    virtual void changeDisc(const QString& imagePath) = 0;
 };

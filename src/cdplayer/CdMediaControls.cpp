@@ -5,14 +5,16 @@
 #include "cdplayer/CdState.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
 constexpr qint64 MicrosecondsPerSecond = 1000000;
-// Positions are read in whole seconds once a second, so one that moves on
-// with playback may read up to a second off the time that has passed.
+// Positions are read once a second and timed by the wall clock, which runs
+// apart from the sound, so one that moves on with playback may read a little
+// off the time that has passed.
 constexpr qint64 JumpMicroseconds = 3 * MicrosecondsPerSecond / 2;
 
 using Playback = MediaPlayerStatus::Playback;
@@ -66,7 +68,34 @@ void CdMediaControls::previous()
 
 void CdMediaControls::seek(qint64 offsetMicroseconds)
 {
-    moveBy(offsetMicroseconds);
+    if (m_shown.track == 0 || !m_shown.canSeek)
+        return;
+    // As MPRIS asks: past the track's end is the next track, before its
+    // start is its start.
+    const qint64 target = positionNow() + offsetMicroseconds;
+    if (m_shown.lengthMicroseconds > 0 && target >= m_shown.lengthMicroseconds) {
+        next();
+    } else if (target <= 0) {
+        m_moveAsked = true;
+        m_buttons.toTrackStart();
+    } else {
+        moveBy(offsetMicroseconds);
+    }
+}
+
+void CdMediaControls::openDisc(const QString& imagePath)
+{
+    m_buttons.changeDisc(imagePath);
+}
+
+qint64 CdMediaControls::positionNow() const
+{
+    qint64 position = m_shown.positionMicroseconds;
+    if (m_shown.playback == Playback::Playing && m_shownAt.isValid())
+        position += std::max<qint64>(0, m_shownAt.msecsTo(m_clock.now())) * 1000;
+    if (m_shown.lengthMicroseconds > 0)
+        position = std::min(position, m_shown.lengthMicroseconds);
+    return position;
 }
 
 void CdMediaControls::setPosition(const QString& trackId, qint64 positionMicroseconds)
@@ -107,7 +136,8 @@ MediaPlayerStatus CdMediaControls::currentStatus() const
     s.trackId = trackId(s.track);
     if (const auto frames = cdreply::lengthFrames(m_cd.strTrackLength.value(index).toStdString()))
         s.lengthMicroseconds = *frames * MicrosecondsPerSecond / 75;
-    s.positionMicroseconds = (m_cd.intMinute * 60 + m_cd.intSecond) * MicrosecondsPerSecond;
+    const qint64 frames = (qint64{m_cd.intMinute} * 60 + m_cd.intSecond) * 75 + m_cd.intFrame;
+    s.positionMicroseconds = frames * MicrosecondsPerSecond / 75;
     s.title = m_cd.strTrackTitle.value(index);
     const QString performer = m_cd.strTrackPerformer.value(index);
     s.artist = performer.isEmpty() ? m_cd.strDiscPerformer : performer;
@@ -144,8 +174,12 @@ void CdMediaControls::statusUpdated()
     if (changes)
         m_remote.changed(changes);
 
+    // The signal goes after the one for the new track's metadata, so that its
+    // position is taken as the new track's.
     const bool sameTrack = next.track != 0 && next.track == before.track;
-    if (sameTrack &&
-        (moveAsked || std::llabs(next.positionMicroseconds - expected) > JumpMicroseconds))
+    const bool newTrack = next.track != 0 && next.track != before.track;
+    if ((sameTrack &&
+         (moveAsked || std::llabs(next.positionMicroseconds - expected) > JumpMicroseconds)) ||
+        (newTrack && next.positionMicroseconds > JumpMicroseconds))
         m_remote.seeked(next.positionMicroseconds);
 }

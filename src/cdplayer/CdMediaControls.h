@@ -11,7 +11,8 @@ struct CdState;
 // The CD player as the desktop's media controls see and drive it: each
 // command presses the button that does the same, and after each status
 // update the remote is told what changed. A position that moves on with
-// playback is not a change; one that jumps is.
+// playback is not a change; one that jumps is, and so is a new track entered
+// anywhere but at its start.
 class CdMediaControls : public MediaPlayerCommands
 {
 public:
@@ -26,7 +27,9 @@ public:
     void previous() override;
     void seek(qint64 offsetMicroseconds) override;
     void setPosition(const QString& trackId, qint64 positionMicroseconds) override;
+    void openDisc(const QString& imagePath) override;
     MediaPlayerStatus status() const override { return m_shown; }
+    qint64 positionNow() const override;
 
     // To be called after each status update and each handler of the player.
     void statusUpdated();

@@ -13,6 +13,7 @@ CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, MciChannel& chann
                              Dialogs& dialogs, QLocale locale, Desktop desktop)
     : m_c(controls), m_cd(state), m_sleep(desktop.sleep), m_status(channel, state, *this),
       m_transport(channel, state, m_status, dialogs, std::move(locale)),
+      m_discChange(desktop.discs, channel, state, m_status, dialogs),
       m_mediaControls(state, *this, desktop.remote, desktop.clock)
 {
     QObject::connect(m_c.Timer2, &QTimer::timeout, m_c.Timer2,
@@ -35,12 +36,19 @@ void CdPlayerPanel::onClick(QPushButton* button, void (CdTransport::*handler)())
     });
 }
 
-void CdPlayerPanel::runHandler(const std::function<void()>& handler)
+bool CdPlayerPanel::runHandler(const std::function<void()>& handler)
 {
     if (!m_guard.run(handler))
-        return;
+        return false;
     m_mediaControls.statusUpdated();
     m_sleep.setInhibited(m_cd.intPlaying);
+    return true;
+}
+
+void CdPlayerPanel::changeDisc(const QString& imagePath)
+{
+    if (!runHandler([this, imagePath] { m_discChange.changeDisc(imagePath); }))
+        QTimer::singleShot(250, m_c.Timer2, [this, imagePath] { changeDisc(imagePath); });
 }
 
 bool CdPlayerPanel::isEnabled(CdButton which) const
@@ -63,6 +71,13 @@ void CdPlayerPanel::moveBy(std::int64_t seconds)
     if (QApplication::activeModalWidget() || !mirrored->isEnabled())
         return;
     runHandler([this, seconds] { m_transport.moveBy(seconds); });
+}
+
+void CdPlayerPanel::toTrackStart()
+{
+    if (QApplication::activeModalWidget() || !m_c.rew->isEnabled())
+        return;
+    runHandler([this] { m_transport.toTrackStart(); });
 }
 
 QPushButton* CdPlayerPanel::button(CdButton which) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cdplayer/CdButtons.h"
+#include "cdplayer/CdDiscChange.h"
 #include "cdplayer/CdMediaControls.h"
 #include "cdplayer/CdPlayerControls.h"
 #include "cdplayer/CdStatus.h"
@@ -13,6 +14,7 @@
 
 class Clock;
 class Dialogs;
+class DiscChanger;
 class MciChannel;
 class MediaPlayerRemote;
 class QPushButton;
@@ -32,12 +34,18 @@ public:
         MediaPlayerRemote& remote;
         SleepInhibitor& sleep;
         const Clock& clock;
+        DiscChanger& discs;
     };
 
     CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
                   Dialogs& dialogs, QLocale locale, Desktop desktop);
 
     MediaPlayerCommands& mediaControls() { return m_mediaControls; }
+
+    // Puts the disc image in and plays it from track 1 (CdDiscChange). While
+    // another of the player's handlers runs (a box of it is open) the change
+    // waits for it, as a button press of the user's would.
+    void changeDisc(const QString& imagePath) override;
 
     void setButtonEnabled(CdButton button, bool enabled) override;
     void setTimeWindow(const QString& text) override;
@@ -50,10 +58,11 @@ private:
     bool isEnabled(CdButton button) const override;
     void press(CdButton button) override;
     void moveBy(std::int64_t seconds) override;
+    void toTrackStart() override;
 
     void onClick(QPushButton* button, void (CdTransport::*handler)());
     // Runs a handler through the gate, then passes on what it changed.
-    void runHandler(const std::function<void()>& handler);
+    bool runHandler(const std::function<void()>& handler);
     QPushButton* button(CdButton which) const;
 
     const CdPlayerControls& m_c;
@@ -61,6 +70,7 @@ private:
     SleepInhibitor& m_sleep;
     CdStatus m_status;
     CdTransport m_transport;
+    CdDiscChange m_discChange;
     CdMediaControls m_mediaControls;
     ReentryGuard m_guard;
 };

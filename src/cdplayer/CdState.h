@@ -16,6 +16,7 @@ struct CdState
     std::int16_t intTrack = 0;
     std::int16_t intMinute = 0;
     std::int16_t intSecond = 0;
+    std::int16_t intFrame = 0; // the frame (1/75 s) within that second, where the reply gives it
     std::int16_t intTrackCount = 0;
     QStringList strTrackLength; // entry n - 1 holds track n's length reply
     // The disc's and the tracks' names (entry n - 1 for track n); empty where unknown.

@@ -51,6 +51,13 @@ void CdStatus::UpdateCdStatus()
     }
 }
 
+void CdStatus::discReplaced()
+{
+    if (m_cd.intDiscLoaded)
+        discGone();
+    UpdateCdStatus();
+}
+
 bool CdStatus::readDisc()
 {
     m_mci.QueryMciStatus("status cd number of tracks wait");
@@ -106,6 +113,7 @@ void CdStatus::showPosition()
     m_cd.intTrack = static_cast<std::int16_t>(at->track);
     m_cd.intMinute = static_cast<std::int16_t>(at->minute);
     m_cd.intSecond = static_cast<std::int16_t>(at->second);
+    m_cd.intFrame = static_cast<std::int16_t>(at->frame);
 
     const QString timeText = QLatin1Char('[') + twoDigits(m_cd.intTrack) + QStringLiteral("] ") +
                              twoDigits(m_cd.intMinute) + QLatin1Char(':') +

@@ -17,6 +17,11 @@ public:
     // asks again.
     void UpdateCdStatus();
 
+    // Another disc has been put in behind the door's back: what was shown of
+    // the old one goes, as an open door would take it, and the update reads
+    // the new one.
+    void discReplaced();
+
 private:
     // Reads the track count, lengths and total time of a new disc. False when
     // the update ends here: a count that cannot be read, or a disc of one

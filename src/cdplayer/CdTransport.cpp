@@ -103,6 +103,12 @@ void CdTransport::moveBy(std::int64_t seconds)
     m_status.UpdateCdStatus();
 }
 
+void CdTransport::toTrackStart()
+{
+    goToTrack(m_cd.intTrack);
+    m_status.UpdateCdStatus();
+}
+
 void CdTransport::ejectClick()
 {
     // The flag is the button's own memory: a door moved by hand is not noticed.

@@ -31,6 +31,9 @@ public:
     // Moves the position by the given seconds (negative: back) across the
     // disc, as rewind and fast forward do by the fast-forward speed.
     void moveBy(std::int64_t seconds);
+    // Back to the start of the track the last update saw, playing on if the
+    // disc played.
+    void toTrackStart();
 
 private:
     void send(const std::string& command);

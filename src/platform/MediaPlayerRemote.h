@@ -51,7 +51,13 @@ public:
     virtual void seek(qint64 offsetMicroseconds) = 0;
     // Moves to the position within the named track, if it is the current one.
     virtual void setPosition(const QString& trackId, qint64 positionMicroseconds) = 0;
+    // Puts the disc image in and plays it from track 1, as a drop of it on
+    // the main window does.
+    virtual void openDisc(const QString& imagePath) = 0;
     virtual MediaPlayerStatus status() const = 0;
+    // The position now: the last update's, moved on by the time since while
+    // the disc plays.
+    virtual qint64 positionNow() const = 0;
 };
 
 // What the desktop's media controls ask of the program as a whole.
@@ -86,4 +92,10 @@ public:
     virtual void changed(int changes) = 0;
     // The position jumped instead of moving on with playback.
     virtual void seeked(qint64 positionMicroseconds) = 0;
+
+    // For a second start of the program: asks the player that already runs
+    // to come to the front and, when imagePath is not empty, to play that
+    // disc image. Returns once the player has answered or a short time has
+    // passed.
+    virtual void handOver(const QString& imagePath) = 0;
 };

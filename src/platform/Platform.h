@@ -4,6 +4,7 @@ class Beeper;
 class Clock;
 class DesktopFiles;
 class Dialogs;
+class DiscChanger;
 class FolderReader;
 class InstanceLock;
 class MediaPlayerRemote;
@@ -22,6 +23,7 @@ struct Platform
 {
     Dialogs& dialogs;
     MediaService& media;
+    DiscChanger& discChanger;
     TrayIcon& tray;
     ScreenSaver& screenSaver;
     InstanceLock& instanceLock;

@@ -25,6 +25,7 @@ public:
         m_log.push_back("instance test");
         return otherInstance;
     }
+    void handOverToRunningInstance() override { m_log.push_back("hand over"); }
     void stopTimer1() override { m_log.push_back("stop Timer1"); }
     void setCdStartState() override { m_log.push_back("cd start state"); }
     void startTimer1() override { m_log.push_back("start Timer1"); }
@@ -90,7 +91,7 @@ TEST_F(Startup, SecondInstanceEndsSilentlyBeforeTouchingTheDevice)
     steps.otherInstance = true;
     EXPECT_FALSE(runStartup(steps, channel));
     const std::vector<std::string> expected = {"tray add", "mci close all", "instance test",
-                                               "end 0"};
+                                               "hand over", "end 0"};
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(dialogs.messages.empty());
 }

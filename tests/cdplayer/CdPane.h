@@ -2,6 +2,7 @@
 
 #include "EventLoopWait.h"
 #include "FakeDialogs.h"
+#include "FakeDiscChanger.h"
 #include "FakeMediaService.h"
 #include "FakePlatform.h"
 #include "QStringPrinter.h"
@@ -56,5 +57,6 @@ struct CdPane
     FakeMediaPlayerRemote remote;
     FakeSleepInhibitor sleep;
     FakeClock clock;
-    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c(), {remote, sleep, clock}};
+    FakeDiscChanger discs;
+    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c(), {remote, sleep, clock, discs}};
 };

@@ -119,7 +119,7 @@ TEST(MprisPlayer, RequestsNoButtonWouldCarryOutDoNothing)
              a.SetPosition(QDBusObjectPath(QStringLiteral("/io/github/quillbay/Quillbay/Track/2")),
                            -Second);
          }},
-        {"OpenUri", [](auto& a) { a.OpenUri(QStringLiteral("file:///tmp/disc.cue")); }},
+        {"OpenUri of no local file", [](auto& a) { a.OpenUri(QStringLiteral("http://x/a.cue")); }},
     };
     for (const auto& [name, method] : cases) {
         method(p.player);

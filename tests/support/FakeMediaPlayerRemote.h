@@ -12,6 +12,7 @@ public:
     MediaPlayerApplication* application = nullptr;
     std::vector<int> changes;
     std::vector<qint64> seeks;
+    std::vector<QString> handOvers;
 
     void publish(MediaPlayerCommands& published, MediaPlayerApplication& app) override
     {
@@ -20,4 +21,5 @@ public:
     }
     void changed(int which) override { changes.push_back(which); }
     void seeked(qint64 positionMicroseconds) override { seeks.push_back(positionMicroseconds); }
+    void handOver(const QString& imagePath) override { handOvers.push_back(imagePath); }
 };

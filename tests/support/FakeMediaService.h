@@ -75,6 +75,13 @@ public:
     }
     // Over a disc: opens or closes the door by hand, without a command.
     void setDoorByHand(bool open) { m_drive->setDoor(open); }
+    // Over a disc: puts another audio disc in, as the disc changer would.
+    void insertDisc(const std::vector<int>& trackSeconds)
+    {
+        auto drive = std::make_unique<FakeCdDrive>(FakeCdDrive::audioTracks(trackSeconds));
+        m_drive = drive.get();
+        m_interpreter->insertDisc(std::move(drive));
+    }
     // Over a disc: sends a command without recording it; it must succeed.
     std::string run(const std::string& command) { return ask(*m_interpreter, command); }
 

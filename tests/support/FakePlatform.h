@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "FakeDesktopFiles.h"
 #include "FakeDialogs.h"
+#include "FakeDiscChanger.h"
 #include "FakeFolderReader.h"
 #include "FakeInstanceLock.h"
 #include "FakeMediaPlayerRemote.h"
@@ -21,6 +22,7 @@ struct FakePlatform
 {
     FakeDialogs dialogs;
     FakeMediaService media;
+    FakeDiscChanger discChanger;
     FakeTrayIcon tray;
     FakeScreenSaver screenSaver;
     FakeInstanceLock instanceLock;
@@ -40,6 +42,7 @@ struct FakePlatform
         ScreenOverlay& overlay = drawOn ? *drawOn : screenOverlay;
         return Platform{.dialogs = dialogs,
                         .media = media,
+                        .discChanger = discChanger,
                         .tray = tray,
                         .screenSaver = screenSaver,
                         .instanceLock = instanceLock,

@@ -1,9 +1,11 @@
 #include "platform/linux/MprisAdaptors.h"
 
 #include "platform/MediaPlayerRemote.h"
+#include "platform/linux/MprisCallQueue.h"
 
 #include <QDBusMessage>
 #include <QMetaProperty>
+#include <QUrl>
 
 namespace {
 
@@ -13,18 +15,29 @@ constexpr int EndTimeoutMs = 1000;
 } // namespace
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application,
-                                   QDBusConnection bus)
-    : QDBusAbstractAdaptor(parent), m_application(application), m_bus(std::move(bus))
+                                   QDBusConnection bus, MprisCallQueue* calls)
+    : QDBusAbstractAdaptor(parent), m_application(application), m_bus(std::move(bus)),
+      m_calls(calls)
 {
 }
 
 void MprisRootAdaptor::Raise()
 {
-    m_application.raiseMainWindow();
+    if (m_calls && calledFromDBus())
+        m_calls->post([this] { m_application.raiseMainWindow(); });
+    else
+        m_application.raiseMainWindow();
 }
 
 void MprisRootAdaptor::Quit()
 {
+    // Calls that came before Quit but wait their turn, and any after it,
+    // are not carried out: the program is ending.
+    if (m_calls) {
+        if (m_calls->ended())
+            return;
+        m_calls->end();
+    }
     // The answer to this call goes out when it returns; the program ends
     // only after that, so the caller hears success rather than a player
     // that vanished without replying.
@@ -43,9 +56,18 @@ void MprisRootAdaptor::Quit()
         Qt::QueuedConnection);
 }
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player)
-    : QDBusAbstractAdaptor(parent), m_player(player)
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player,
+                                       MprisCallQueue* calls)
+    : QDBusAbstractAdaptor(parent), m_player(player), m_calls(calls)
 {
+}
+
+void MprisPlayerAdaptor::carryOut(std::function<void()> call)
+{
+    if (m_calls && calledFromDBus())
+        m_calls->post(std::move(call));
+    else
+        call();
 }
 
 QString MprisPlayerAdaptor::playbackStatus() const
@@ -85,7 +107,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const
 
 qlonglong MprisPlayerAdaptor::position() const
 {
-    return m_player.status().positionMicroseconds;
+    return m_player.positionNow();
 }
 
 bool MprisPlayerAdaptor::canGoNext() const
@@ -127,45 +149,53 @@ QVariantMap MprisPlayerAdaptor::properties(const QStringList& names) const
 
 void MprisPlayerAdaptor::Next()
 {
-    m_player.next();
+    carryOut([this] { m_player.next(); });
 }
 
 void MprisPlayerAdaptor::Previous()
 {
-    m_player.previous();
+    carryOut([this] { m_player.previous(); });
 }
 
 void MprisPlayerAdaptor::Pause()
 {
-    m_player.pause();
+    carryOut([this] { m_player.pause(); });
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    m_player.playPause();
+    carryOut([this] { m_player.playPause(); });
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    m_player.stop();
+    carryOut([this] { m_player.stop(); });
 }
 
 void MprisPlayerAdaptor::Play()
 {
-    m_player.play();
+    carryOut([this] { m_player.play(); });
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset)
 {
-    m_player.seek(Offset);
+    carryOut([this, Offset] { m_player.seek(Offset); });
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)
 {
-    m_player.setPosition(TrackId.path(), Position);
+    carryOut([this, track = TrackId.path(), Position] { m_player.setPosition(track, Position); });
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString&)
+void MprisPlayerAdaptor::OpenUri(const QString& Uri)
 {
-    // The player plays the disc in its drive and opens nothing else.
+    const QUrl url(Uri, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile()) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::NotSupported,
+                           QStringLiteral("Only file:// URIs of disc images can be opened: ") +
+                               Uri);
+        return;
+    }
+    carryOut([this, path = url.toLocalFile()] { m_player.openDisc(path); });
 }

@@ -4,17 +4,24 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class MediaPlayerApplication;
 class MediaPlayerCommands;
+class MprisCallQueue;
 struct MediaPlayerStatus;
 
+// Bus calls that change something are answered at once and carried out
+// through the call queue; called from the program itself (or without a
+// queue) they are carried out at once.
+
 // The MPRIS root interface: who the player is, Raise and Quit.
-class MprisRootAdaptor : public QDBusAbstractAdaptor
+class MprisRootAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -27,7 +34,8 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
 public:
-    MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application, QDBusConnection bus);
+    MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application, QDBusConnection bus,
+                     MprisCallQueue* calls = nullptr);
 
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
@@ -35,8 +43,13 @@ public:
     QString identity() const { return QLatin1String(ProductName); }
     // The desktop entry's name without ".desktop", as main() gives it to Qt.
     QString desktopEntry() const { return QGuiApplication::desktopFileName(); }
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    // Disc images on a local disk: cue sheets and cdrdao tables of contents
+    // have media types; Nero images have none, and are taken by their name.
+    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList supportedMimeTypes() const
+    {
+        return {QStringLiteral("application/x-cue"), QStringLiteral("application/x-cdrdao-toc")};
+    }
 
 public Q_SLOTS:
     void Raise();
@@ -45,11 +58,12 @@ public Q_SLOTS:
 private:
     MediaPlayerApplication& m_application;
     QDBusConnection m_bus; // the one this adaptor is exported on
+    MprisCallQueue* m_calls;
 };
 
 // The MPRIS player interface: the transport, and the status of the last
 // update as properties.
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -68,7 +82,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(bool CanControl READ canControl)
 
 public:
-    MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player);
+    MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player,
+                       MprisCallQueue* calls = nullptr);
 
     QString playbackStatus() const;
     double rate() const { return 1.0; }
@@ -101,5 +116,8 @@ Q_SIGNALS:
     void Seeked(qlonglong Position);
 
 private:
+    void carryOut(std::function<void()> call);
+
     MediaPlayerCommands& m_player;
+    MprisCallQueue* m_calls;
 };

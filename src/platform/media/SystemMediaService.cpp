@@ -47,7 +47,7 @@ MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
 
 } // namespace
 
-std::unique_ptr<MediaService> createSystemMediaService(const std::string& namedOnCommandLine)
+std::unique_ptr<MciInterpreter> createSystemMediaService(const std::string& namedOnCommandLine)
 {
     std::string named = namedOnCommandLine;
     if (named.empty()) {

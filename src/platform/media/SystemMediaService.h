@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MediaService.h"
+#include "platform/media/command/MciInterpreter.h"
 
 #include <memory>
 #include <string>
@@ -9,4 +9,5 @@
 // the command line, else the one named by the environment variable
 // QUILLBAY_CD (a device node or a .cue, .toc or .nrg disc image), else the system's
 // default CD drive.
-std::unique_ptr<MediaService> createSystemMediaService(const std::string& namedOnCommandLine = {});
+std::unique_ptr<MciInterpreter>
+createSystemMediaService(const std::string& namedOnCommandLine = {});

@@ -333,4 +333,24 @@ TEST(MciInterpreter, DoorAndDisc)
     EXPECT_EQ(rig.send("set cd door open"), static_cast<std::uint32_t>(MciError::DoorNotSupported));
 }
 
+TEST(MciInterpreter, AnotherDiscPutInStopsTheOldOneAndStandsAtItsStart)
+{
+    MciRig rig(threeTracks);
+    EXPECT_FALSE(rig.mci->insertDisc(std::make_unique<FakeCdDrive>(threeTracks)))
+        << "no device is open to put it into";
+    rig.openAsTheProgramDoes();
+    rig.ask("open cdaudio alias second shareable");
+    rig.ask("play cd from 3");
+    ASSERT_EQ(rig.ask("status cd mode"), "playing");
+
+    ASSERT_TRUE(
+        rig.mci->insertDisc(std::make_unique<FakeCdDrive>(FakeCdDrive::audioTracks({4, 5}))));
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    EXPECT_EQ(rig.ask("status cd number of tracks"), "2");
+    EXPECT_EQ(rig.ask("status cd position"), "01:00:00:00") << "the alias keeps its time format";
+    EXPECT_EQ(rig.ask("status second length track 2"), "00:05:00") << "and so does every alias";
+    rig.ask("play cd from 2");
+    EXPECT_EQ(rig.ask("status cd current track"), "2");
+}
+
 } // namespace

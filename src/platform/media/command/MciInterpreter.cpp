@@ -191,6 +191,17 @@ MciError MciInterpreter::open(const MciCommand& command)
     return MciError::None;
 }
 
+bool MciInterpreter::insertDisc(std::unique_ptr<CdDrive> drive)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_device)
+        return false;
+    // The playback reads the old drive until the old device has stopped it.
+    m_device.reset();
+    m_device = std::make_unique<CdDevice>(std::move(drive), *m_output);
+    return true;
+}
+
 MciError MciInterpreter::close(const MciCommand& command)
 {
     if (!command.args.empty())

@@ -40,6 +40,11 @@ public:
                              std::size_t replyLength) override;
     std::string errorString(std::uint32_t code) override;
 
+    // Puts another disc in, as a door opened and closed on it would: what
+    // played stops, and the device stands at the new disc's start under the
+    // aliases it is open under. False when the device is not open.
+    bool insertDisc(std::unique_ptr<CdDrive> drive);
+
 private:
     struct Alias
     {
