@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -185,7 +189,8 @@ TEST_F(MainWindow, NoCdDeviceMeansOneBoxThenTheEndWithoutTrayIconOrWindow)
 TEST_F(MainWindow, SecondInstanceEndsSilentlyAndRemovesItsIcon)
 {
     fakes.instanceLock.otherInstance = true;
-    EXPECT_FALSE(window.load());
+    EXPECT_FALSE(window.load(QStringLiteral("album.cue")));
+    EXPECT_EQ(fakes.mediaRemote.handOvers, std::vector<QString>{QStringLiteral("album.cue")});
     EXPECT_TRUE(fakes.dialogs.messages.empty());
     EXPECT_EQ(fakes.tray.calls.back(), QStringLiteral("remove"));
     EXPECT_EQ(fakes.media.commands, std::vector<std::string>{"close all"});
@@ -269,6 +274,39 @@ TEST_F(MainWindow, ClosingEndsTheProgramWithoutStoppingTheDisc)
     EXPECT_EQ(fakes.sleepInhibitor.calls.back(), "release now");
     EXPECT_EQ(fakes.processExit.exitCode, 0);
     EXPECT_EQ(fakes.media.commands.size(), sent);
+}
+
+TEST_F(MainWindow, ADiscImageDroppedOnTheWindowGoesIntoThePlayer)
+{
+    ASSERT_TRUE(window.load());
+    window.show();
+    const struct
+    {
+        QList<QUrl> urls;
+        bool taken;
+    } drops[] = {
+        {{QUrl(QStringLiteral("https://example.org/a.cue"))}, false},
+        {{QUrl::fromLocalFile(QStringLiteral("/music/notes.txt"))}, false},
+        {{QUrl::fromLocalFile(QStringLiteral("/music/notes.txt")),
+          QUrl::fromLocalFile(QStringLiteral("/music/Album.NRG"))},
+         true},
+        {{QUrl::fromLocalFile(QStringLiteral("/music/a b.toc"))}, true},
+    };
+    std::vector<std::string> expected;
+    for (const auto& drop : drops) {
+        QMimeData data;
+        data.setUrls(drop.urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        EXPECT_EQ(enter.isAccepted(), drop.taken) << drop.urls.back().toString().toStdString();
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &dropped);
+        QCoreApplication::processEvents();
+        if (drop.taken)
+            expected.push_back(drop.urls.back().toLocalFile().toStdString());
+        EXPECT_EQ(fakes.discChanger.changes, expected);
+    }
 }
 
 } // namespace

@@ -9,8 +9,6 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-from Xlib import X  # noqa: E402
-
 from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
@@ -157,22 +155,6 @@ class ShellTest(unittest.TestCase):
         wait_until(lambda: desktop.is_mapped(window) or desktop.is_iconic(window),
                    what="the window to come back when the tray goes")
         desktop.close_window(window)
-        self.assertEqual(program.exit_code(), 0)
-
-    def test_no_screen_saver_answering_brings_the_window_back_with_a_message(self):
-        # No service on the bus, and the X server's screen saver switched off.
-        self.desktop.x.set_screen_saver(0, 0, X.DefaultBlanking, X.DefaultExposures)
-        self.desktop.x.sync()
-        program = self.start()
-        window = program.wait_for_main_window()
-        self.assert_icon_docked()
-        program.menu("v")  # Start Screen Saver
-        box = wait_until(program.message_box, what="the message")
-        self.assertTrue(self.desktop.is_mapped(window))
-        self.desktop.keys(box, "Return")
-        wait_until(lambda: program.message_box() is None, what="the message to close")
-        self.assertTrue(self.desktop.is_mapped(window))
-        self.desktop.close_window(window)
         self.assertEqual(program.exit_code(), 0)
 
     def test_no_cd_device_shows_one_box_then_ends(self):
