@@ -14,7 +14,7 @@ test_packages=(
     xvfb x11-utils xdotool trayer xcompmgr imagemagick fd-find
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils flac
-    desktop-file-utils appstream strace playerctl
+    desktop-file-utils appstream strace playerctl openbox xscreensaver xdg-utils
     dpkg-dev lintian man-db binutils time
     # Installed only to prove the test buses start none of a desktop's services.
     xdg-desktop-portal pcmanfm notification-daemon
