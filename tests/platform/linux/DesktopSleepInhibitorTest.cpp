@@ -4,6 +4,7 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
 #include <QObject>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +29,46 @@ public Q_SLOTS:
     void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
 
+// The request object a stand-in portal hands out; Close ends its inhibition.
+class FakePortalRequest : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+
+public:
+    explicit FakePortalRequest(QStringList& calls) : m_calls(calls) {}
+
+public Q_SLOTS:
+    void Close() { m_calls << QStringLiteral("Close"); }
+
+private:
+    QStringList& m_calls;
+};
+
+// A stand-in org.freedesktop.portal.Inhibit: records each Inhibit's flags and
+// reason, and answers with its one request object.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
+
+public:
+    static inline const QString RequestPath =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t");
+    QStringList calls;
+    FakePortalRequest request{calls};
+
+public Q_SLOTS:
+    QDBusObjectPath Inhibit(const QString& window, uint flags, const QVariantMap& options)
+    {
+        calls << QStringLiteral("Inhibit '%1' %2: %3")
+                     .arg(window)
+                     .arg(flags)
+                     .arg(options.value(QStringLiteral("reason")).toString());
+        return QDBusObjectPath(RequestPath);
+    }
+};
+
 struct Rig
 {
     PrivateSessionBus bus;
@@ -42,6 +83,16 @@ struct Rig
         service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver,
                                QDBusConnection::ExportAllSlots);
         ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    }
+
+    FakePortal portal;
+    void startPortal()
+    {
+        service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                               QDBusConnection::ExportAllSlots);
+        service.registerObject(FakePortal::RequestPath, &portal.request,
+                               QDBusConnection::ExportAllSlots);
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     }
 };
 
@@ -100,6 +151,28 @@ TEST(DesktopSleepInhibitor, WithoutAnyServiceItStopsAskingUntilTheNextPlay)
     rig.inhibitor.setInhibited(true);
     ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 1; }))
         << rig.screenSaver.calls.join(", ").toStdString();
+}
+
+// Where no screen saver answers, the portal is asked: to hold off suspending
+// (4) and the session going idle (8), and given back through its request.
+TEST(DesktopSleepInhibitor, ThePortalHoldsOffSuspendAndIdleWhereNoScreenSaverAnswers)
+{
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "released at the program's end" : "released after play");
+        Rig rig;
+        rig.startPortal();
+        rig.inhibitor.setInhibited(true);
+        ASSERT_TRUE(waitUntil([&] { return rig.portal.calls.size() == 1; }))
+            << rig.portal.calls.join(", ").toStdString();
+        EXPECT_EQ(rig.portal.calls[0], "Inhibit '' 12: Playing an audio CD");
+        if (atTheEnd)
+            rig.inhibitor.releaseNow();
+        else
+            rig.inhibitor.setInhibited(false);
+        EXPECT_TRUE(waitUntil([&] { return rig.portal.calls.size() == 2; }));
+        EXPECT_EQ(rig.portal.calls.last(), "Close");
+        EXPECT_TRUE(rig.screenSaver.calls.isEmpty());
+    }
 }
 
 } // namespace
