@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/MediaPlayerRemote.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// A player whose status the test sets; records each request it is given.
+class FakeMediaPlayer : public MediaPlayerCommands
+{
+public:
+    MediaPlayerStatus shown;
+    std::vector<std::string> calls;
+
+    void play() override { calls.push_back("play"); }
+    void pause() override { calls.push_back("pause"); }
+    void playPause() override { calls.push_back("playPause"); }
+    void stop() override { calls.push_back("stop"); }
+    void next() override { calls.push_back("next"); }
+    void previous() override { calls.push_back("previous"); }
+    void seek(qint64 offsetMicroseconds) override
+    {
+        calls.push_back("seek " + std::to_string(offsetMicroseconds));
+    }
+    void setPosition(const QString& trackId, qint64 positionMicroseconds) override
+    {
+        calls.push_back("setPosition " + trackId.toStdString() + " " +
+                        std::to_string(positionMicroseconds));
+    }
+    MediaPlayerStatus status() const override { return shown; }
+};
