@@ -102,8 +102,9 @@ void FileSearch::search()
 bool FileSearch::cmdExitClick()
 {
     if (m_face == Face::Searching) {
+        // The walk sees it at the next folder it enters and ends; its end
+        // stops the read-ahead.
         m_walk.intSearching = false;
-        dirList.stopReadAhead();
         return false;
     }
     return true;

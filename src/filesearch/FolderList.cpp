@@ -54,6 +54,7 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     if (error != 0)
         return error;
     endWalk();
+    std::erase_if(m_retired, [](const std::unique_ptr<ReadAhead>& old) { return old->finished(); });
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
     ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
     m_kept.push_back({start.listing, start.matches, std::move(start.folder)});
@@ -79,16 +80,17 @@ int FolderList::enterSubfolder(int index)
     return 0;
 }
 
-void FolderList::stopReadAhead()
-{
-    if (m_readAhead)
-        m_readAhead->stop();
-}
-
 void FolderList::endWalk()
 {
-    dropKept(0);
-    m_readAhead.reset();
+    if (m_readAhead) {
+        m_readAhead->stop();
+        dropKept(0);
+        // A worker may still be reading a folder ahead, a big one for as long
+        // as that takes; neither this walk's end nor the next walk waits for
+        // it. What it reads is dropped as it finishes; its threads are joined
+        // once they are done, or when the list goes.
+        m_retired.push_back(std::move(m_readAhead));
+    }
     m_matches.reset();
 }
 

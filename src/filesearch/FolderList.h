@@ -39,8 +39,7 @@ public:
     // folder's handle: a subfolder that has become a link or another file
     // system since it was listed is not entered.
     int enterSubfolder(int index);
-    // The read-ahead starts no further folder (Cancel); returns at once.
-    void stopReadAhead();
+    // Stops the read-ahead and returns at once, whatever its workers read.
     void endWalk();
 
     int count() const { return m_listing ? static_cast<int>(m_listing->folderCount()) : 0; }
@@ -100,6 +99,7 @@ private:
     std::shared_ptr<const FolderListing> m_listing;
     std::shared_ptr<const FolderListing::Matches> m_matches;
     int m_highlighted = -1;
-    std::unique_ptr<ReadAhead> m_readAhead; // while a walk runs
-    std::vector<Kept> m_kept;               // the current folder and folders above it, top first
+    std::unique_ptr<ReadAhead> m_readAhead;            // while a walk runs
+    std::vector<std::unique_ptr<ReadAhead>> m_retired; // of ended walks, workers finishing
+    std::vector<Kept> m_kept; // the current folder and folders above it, top first
 };

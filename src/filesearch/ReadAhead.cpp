@@ -61,8 +61,12 @@ int ReadAhead::defaultWorkers()
 ReadAhead::ReadAhead(FolderReader& reader, int workers, std::optional<FilePattern> pattern)
     : m_reader(reader), m_pattern(std::move(pattern))
 {
+    m_running.store(workers, std::memory_order_relaxed);
     for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] { work(); });
+        m_workers.emplace_back([this] {
+            work();
+            m_running.fetch_sub(1, std::memory_order_release);
+        });
 }
 
 ReadAhead::~ReadAhead()
@@ -125,10 +129,9 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
             --parent->untaken;
             wakeWorker();
         } else if (state == SlotState::Reading) {
-            // While a worker reads it, the walk reads the next folders itself
-            // rather than sleep: waking up again costs more than a folder.
-            while (slot.state.load(std::memory_order_relaxed) == SlotState::Reading && mayStart())
-                readNext(lock);
+            // The walk waits for it rather than read other folders meanwhile:
+            // the next in the queue may be a folder of half a million names,
+            // and a Cancel must not wait for that to be read.
             m_awaitedParent = parent.get();
             m_awaitedIndex = index;
             m_ready.wait(lock, [&] {

@@ -82,6 +82,9 @@ public:
     // The workers start no further folder; what was read and not taken is
     // dropped when this object goes. Returns at once.
     void stop();
+    // After stop: every worker has finished what it was reading, so this
+    // object goes without waiting.
+    bool finished() const { return m_running.load(std::memory_order_acquire) == 0; }
 
 private:
     struct Pending
@@ -138,4 +141,5 @@ private:
     int m_open = 0;
     bool m_stopped = false;
     std::vector<std::thread> m_workers;
+    std::atomic<int> m_running{0}; // workers that have not returned
 };

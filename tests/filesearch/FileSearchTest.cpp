@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -296,9 +298,11 @@ TEST(ReadAheadCancelTest, NothingIsAddedAfterCancelAndTheWorkersStop)
     TempTree tree;
     for (int i = 0; i < 300; ++i)
         tree.add(numberedName("f", 1000 + i) + "/x");
-    Searcher s(tree, FoundFiles::DefaultCapacity, 2);
+    // Declared before the search, which a worker finishing its read after
+    // the walk's end may still report to until the search goes.
     std::atomic<bool> cancelled{false};
     std::atomic<int> readsAfterCancel{0};
+    Searcher s(tree, FoundFiles::DefaultCapacity, 2);
     s.reader.afterRead = [&](const std::string&) {
         if (cancelled)
             ++readsAfterCancel;
@@ -316,8 +320,7 @@ TEST(ReadAheadCancelTest, NothingIsAddedAfterCancelAndTheWorkersStop)
 
     EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "f1299", "f1298"})));
     EXPECT_THAT(found(s.search), ElementsAre(tree.path("f1299/x")));
-    // The search has returned: at most the reads under way at the cancel
-    // were finished, and no worker is left reading.
+    // At most the reads under way at the cancel were finished.
     EXPECT_LE(readsAfterCancel.load(), 2);
     // The cancel came while the workers still had folders to read, so the
     // test saw them stop rather than run out of work. How far they got
@@ -350,6 +353,94 @@ TEST(ReadAheadCancelTest, ACancelInsideAFolderLetsGoOfWhatWasReadAheadBelowIt)
     EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "A", "A/s49"})));
     EXPECT_THAT(found(s.search), ElementsAre());
     EXPECT_GE(s.reader.totalReads(), 20);
+}
+
+// Opened once; a reader waiting for it gives up after ten seconds, so that
+// a walk that waits for that reader still ends, and fails its test.
+class Gate
+{
+public:
+    void open()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    bool wait()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_opened.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// Cancelled in ordinary folders while a worker still reads a folder ahead
+// that takes long (as one of half a million names does): the search ends at
+// once, without waiting for that read, and shows what it found.
+TEST(ReadAheadCancelTest, ACancelDoesNotWaitForAFolderStillBeingReadAhead)
+{
+    TempTree tree{"a_big/b", "z/s1/x", "z/s2/x", "z/s3/x"};
+    Gate bigStarted;
+    Gate bigMayEnd;
+    std::atomic<bool> bigEnded{false};
+    Searcher s(tree, FoundFiles::DefaultCapacity, 1);
+    s.reader.afterRead = [&](const std::string& path) {
+        if (path == tree.path("a_big")) {
+            bigStarted.open();
+            bigMayEnd.wait();
+            bigEnded = true;
+        }
+    };
+    s.onFolder = [&] {
+        if (s.search.dirList.path() == tree.path("z/s1")) {
+            EXPECT_TRUE(bigStarted.wait());
+            s.search.cmdExitClick();
+        }
+    };
+    s.run(QStringLiteral("*"));
+    EXPECT_FALSE(bigEnded);
+    bigMayEnd.open();
+
+    EXPECT_THAT(s.entered, ElementsAreArray(tree.paths({"", "z", "z/s3", "z/s2", "z/s1"})));
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"z/s3/x", "z/s2/x"})));
+    EXPECT_EQ(s.search.face(), Face::Results);
+}
+
+// While a worker reads the folder the walk needs next, the walk waits for
+// it rather than read later folders itself: any of them may take long to
+// read, and a Cancel would wait for it. So between two folders entered, the
+// walk's own thread reads only the folder it then enters.
+TEST(ReadAheadCancelTest, TheWalkReadsNoFolderButTheOneItEntersNext)
+{
+    TempTree tree;
+    for (int i = 0; i < 100; ++i)
+        tree.add(numberedName("f", 1000 + i) + "/x");
+    std::vector<std::string> readByWalk; // since the last folder entered
+    std::vector<std::string> strays;
+    Searcher s(tree, FoundFiles::DefaultCapacity, 2);
+    s.reader.afterRead = [&](const std::string& path) {
+        if (std::this_thread::get_id() == s.reader.owner())
+            readByWalk.push_back(path);
+        else // a slow disk, so that the walk often catches up with the workers
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    s.onFolder = [&] {
+        for (const std::string& path : readByWalk) {
+            if (path != s.search.dirList.path())
+                strays.push_back(path);
+        }
+        readByWalk.clear();
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_EQ(found(s.search).size(), 100u);
+    EXPECT_THAT(strays, ElementsAre());
 }
 
 TEST(WalkCountTest, CountLabelGrowsByOneAfterEachEntry)

@@ -85,4 +85,66 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
     readAhead.stop();
 }
 
+// The walk leaves a folder with its subfolders untaken (it was cancelled
+// inside it, or the results list is full), with or without stopping the
+// read-ahead first, while a worker reads the first of them. No worker then
+// starts on the others; unless stopped, the workers still read what is
+// queued outside that folder.
+TEST(ReadAheadCancelTest, NoSubfolderOfALeftFolderIsReadAndNothingAfterStop)
+{
+    using Kind = FolderEntry::Kind;
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop" : "leave");
+        FakeFolderReader reader(FakeFolderReader::Source::Memory);
+        reader.folders["/r"] = {{"a", Kind::Folder}, {"z", Kind::Folder}};
+        reader.folders["/r/a"];
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = numberedName("s", 10 + i);
+            reader.folders["/r/z"].push_back({name, Kind::Folder});
+            reader.folders["/r/z/" + name];
+        }
+        const std::string first = "/r/z/s19"; // the walk's first below z
+        std::atomic<bool> firstReading{false};
+        std::atomic<bool> mayGoOn{false};
+        reader.afterRead = [&](const std::string& path) {
+            if (path == first) {
+                firstReading = true;
+                waitFor([&] { return mayGoOn.load(); });
+            }
+        };
+        auto readsBelowZ = [&] {
+            int below = 0;
+            for (int i = 0; i < 10; ++i)
+                below += reader.reads["/r/z/" + numberedName("s", 10 + i)];
+            return below;
+        };
+
+        FolderEntries entries;
+        std::unique_ptr<OpenFolder> open;
+        ASSERT_EQ(reader.read("/r", entries, &open), 0);
+        {
+            ReadAhead readAhead(reader, 1);
+            const ReadAhead::Taken root =
+                readAhead.start(FolderListing::of(entries), std::move(open));
+            // The worker starts on z, the earliest in the walk's order, and
+            // goes on below it.
+            ASSERT_TRUE(waitFor([&] { return reader.totalReads() >= 2; }));
+            const ReadAhead::Taken z = readAhead.take(root.folder, 1);
+            ASSERT_EQ(z.error, 0);
+            ASSERT_TRUE(waitFor([&] { return firstReading.load(); }));
+            // As a cancelled walk does: it stops the read-ahead, then leaves
+            // the folders it is in.
+            if (stop)
+                readAhead.stop();
+            readAhead.leave(z.folder);
+            mayGoOn = true;
+            if (!stop) {
+                EXPECT_TRUE(waitFor([&] { return reader.totalReads() >= 4; }));
+            }
+        } // the workers are joined
+        EXPECT_EQ(readsBelowZ(), 1);
+        EXPECT_EQ(reader.reads["/r/a"], stop ? 0 : 1);
+    }
+}
+
 } // namespace
