@@ -80,6 +80,13 @@ int FolderList::enterSubfolder(int index)
     return 0;
 }
 
+bool FolderList::vanished() const
+{
+    FolderEntries entries;
+    const int error = m_reader.read(m_path, entries);
+    return error == ENOENT || error == ENOTDIR;
+}
+
 void FolderList::endWalk()
 {
     if (m_readAhead) {

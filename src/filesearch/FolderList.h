@@ -39,6 +39,9 @@ public:
     // folder's handle: a subfolder that has become a link or another file
     // system since it was listed is not entered.
     int enterSubfolder(int index);
+    // Whether the current folder's path no longer leads to a folder; reads
+    // it afresh, so for after a subfolder could not be entered.
+    bool vanished() const;
     // Stops the read-ahead and returns at once, whatever its workers read.
     void endWalk();
 

@@ -17,6 +17,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
         return true;
 
     int n = m_dirList.count();
+    bool vanished = false;
     while (n > 0 && intSearching) {
         const std::string previous = m_dirList.path();
         if (m_dirList.setPath(strFolder) != 0) {
@@ -30,6 +31,14 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
             // system is not entered, as one listed there is not, and that
             // is no failure to tell.
             const int error = m_dirList.enterSubfolder(index);
+            if (error == ENOENT && m_dirList.vanished()) {
+                // This folder itself went while its subfolders were walked,
+                // and its other subfolders and its files with it: it is the
+                // one named, and nothing more is listed of it.
+                skippedFolders.add(strFolder);
+                vanished = true;
+                break;
+            }
             if (error == 0) {
                 const std::string folder = m_dirList.path();
                 if (WalkFolder(folder, previous))
@@ -41,7 +50,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
         --n;
     }
 
-    if (addFiles())
+    if (!vanished && addFiles())
         return true;
     if (!strReturnTo.empty())
         m_dirList.setPath(strReturnTo);

@@ -251,7 +251,7 @@ TEST(WalkByHandleTest, AFolderSwappedForALinkAfterItWasListedIsNotFollowed)
     EXPECT_TRUE(s.endedWith.empty());
 }
 
-TEST(WalkByHandleTest, FindsAFileThreeThousandFoldersDown)
+TEST(WalkByHandleTest, FindsAFileThreeThousandFoldersDownHoldingFewOfThemOpen)
 {
     TempTree tree{"top.txt"};
     const DeepChain chain(tree.root, 3000, "bottom.txt");
@@ -263,6 +263,11 @@ TEST(WalkByHandleTest, FindsAFileThreeThousandFoldersDown)
     EXPECT_EQ(s.entered.size(), 3001u);
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_EQ(s.search.dirList.path(), tree.root);
+    // A folder is let go of once its only subfolder is opened, so at most
+    // the walk and its two workers each hold the folder they read through
+    // and the one they open, however deep the walk goes.
+    EXPECT_LE(s.reader.mostOpen(), 6);
+    EXPECT_EQ(s.reader.openNow(), 0);
 }
 
 class ReadAheadTest : public ::testing::TestWithParam<int>
@@ -642,6 +647,25 @@ TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
     s.run(QStringLiteral("*"));
 
     EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c", "a"})));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].text,
+              "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));
+    EXPECT_TRUE(s.endedWith.empty());
+}
+
+// B goes while the walk is in E: D, walked after E, went with it. B is the
+// folder named, and none of its files, read before it went, are listed.
+TEST(FailureTest, AFolderRemovedWhileItsSubfoldersAreWalkedIsNamedAndNotListed)
+{
+    TempTree tree{"B/b", "B/D/d", "B/E/e", "a"};
+    Searcher s(tree, FoundFiles::DefaultCapacity, 0);
+    s.onFolder = [&] {
+        if (s.search.dirList.path() == tree.path("B/E"))
+            std::filesystem::remove_all(tree.path("B"));
+    };
+    s.run(QStringLiteral("*"));
+
+    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"B/E/e", "a"})));
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_EQ(s.dialogs.messages[0].text,
               "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));

@@ -3,6 +3,7 @@
 #include "platform/FolderReader.h"
 #include "platform/linux/PosixFolderReader.h"
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -20,7 +21,8 @@
 // folder, and chosen folders fail as unreadable ones do, or throw as an
 // unexpected failure would. Reads may come from the search's read-ahead
 // threads: the counts are kept under a lock, and the other members must be
-// set before a search.
+// set before a search. It also counts the folders held open (each a
+// descriptor on disk) and the most held at once.
 class FakeFolderReader : public FolderReader
 {
 public:
@@ -49,6 +51,8 @@ public:
     std::function<void(const std::string& path)> afterRead;
 
     std::thread::id owner() const { return m_owner; }
+    int openNow() const { return m_open; }
+    int mostOpen() const { return m_mostOpen; }
     int totalReads()
     {
         const std::lock_guard lock(m_mutex);
@@ -89,6 +93,18 @@ private:
     // open folder.
     struct Held : OpenFolder
     {
+        explicit Held(FakeFolderReader& reader) : reader(reader)
+        {
+            const int open = ++reader.m_open;
+            int most = reader.m_mostOpen;
+            while (open > most && !reader.m_mostOpen.compare_exchange_weak(most, open)) {
+            }
+        }
+        ~Held() override { --reader.m_open; }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+        FakeFolderReader& reader;
         std::string path;
         std::unique_ptr<OpenFolder> real;
     };
@@ -106,9 +122,13 @@ private:
             throw std::runtime_error("The disk stopped answering.");
         if (unreadable.count(path))
             return EACCES;
-        auto held = std::make_unique<Held>();
-        held->path = path;
-        const int error = readReal(opened ? &held->real : nullptr);
+        // Counted from before the real folder is opened until it is let go of.
+        std::unique_ptr<Held> held;
+        if (opened) {
+            held = std::make_unique<Held>(*this);
+            held->path = path;
+        }
+        const int error = readReal(held ? &held->real : nullptr);
         if (error == 0 && opened)
             *opened = std::move(held);
         if (error == 0 && afterRead)
@@ -130,4 +150,6 @@ private:
     PosixFolderReader m_disk;
     std::mutex m_mutex;
     std::thread::id m_owner = std::this_thread::get_id();
+    std::atomic<int> m_open{0};
+    std::atomic<int> m_mostOpen{0};
 };
