@@ -4,6 +4,7 @@
 // must lie inside the file: each track's offsets in order and before the
 // chunks, its sectors whole, and the tracks one after the other on a disc
 // no longer than a CD.
+#include "platform/media/images/DiscLayout.h"
 #include "platform/media/images/NeroChunks.h"
 
 #include <cstdlib>
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!error.empty());
         return 0;
     }
-    check(!image.tracks.empty() && image.tracks.size() <= 99);
+    check(!image.tracks.empty() &&
+          image.tracks.size() <= static_cast<std::size_t>(DiscLayout::MostTracks));
     int end = 0;
     for (const NeroChunks::Track& track : image.tracks) {
         check(track.pregapOffset <= track.dataOffset && track.dataOffset < track.endOffset);
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = track.start +
               static_cast<int>((track.endOffset - track.dataOffset) / track.sectorBytes);
     }
-    check(image.leadOut == end && end <= 100 * 60 * 75);
+    check(image.leadOut == end && end <= DiscLayout::MostSectors);
     check(image.cdTextPacks.size() < size);
     return 0;
 }

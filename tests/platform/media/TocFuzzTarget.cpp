@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!error.empty());
         return 0;
     }
-    check(!sheet.tracks.empty() && sheet.tracks.size() <= MostTocTracks);
+    check(!sheet.tracks.empty() &&
+          sheet.tracks.size() <= static_cast<std::size_t>(DiscLayout::MostTracks));
     checkNames(sheet.disc);
     for (const TocSheet::Track& track : sheet.tracks) {
         check(!track.pieces.empty());

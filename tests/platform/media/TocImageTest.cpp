@@ -77,6 +77,7 @@ protected:
         write("a.bin", bigEndian(sectorsOf(300)));
         write("a.wav", wave(sectorsOf(300)));
         write("d.iso", sectorsOf(10, 2048));
+        write("short.wav", wave(sectorsOf(2).substr(0, 2352 + 400)));
     }
     void write(const std::string& name, const std::string& bytes) const
     {
@@ -138,6 +139,10 @@ TEST_F(TocImage, FeaturesAsCdrdaoDefinesThemLayOutTheDisc)
          "00:00:10 // ten sectors\r\n",
          {{0, 10}},
          {}},
+        {"a WAVE file that ends inside a sector, padded with silence",
+         "TRACK AUDIO\nFILE \"short.wav\" 0\n",
+         {{0, 2}},
+         {{0, 0}, {1, 1}}},
         {"a data file that is missing",
          "TRACK AUDIO\nSILENCE 1:0:0\nTRACK AUDIO\nFILE \"gone.bin\" 0\n",
          {},

@@ -1,18 +1,18 @@
 #include "platform/media/images/NeroChunks.h"
 
+#include "platform/media/images/DiscLayout.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <optional>
 
 namespace {
 
 // The chunks of a real image take a few kilobytes (CD-Text at most some
 // tens); a table larger than this is not one.
 constexpr std::uint64_t LargestChunkTable = 1 << 20;
-// A disc holds at most 99 tracks and somewhat under 100 minutes.
-constexpr int MostTracks = 99;
-constexpr std::int64_t MostSectors = std::int64_t{100} * 60 * 75;
+constexpr int MostTracks = DiscLayout::MostTracks;
+constexpr std::int64_t MostSectors = DiscLayout::MostSectors;
 
 std::uint32_t be32(const std::uint8_t* p)
 {
@@ -87,12 +87,12 @@ public:
             const std::uint8_t* entry = data + at;
             if (entry[1] == 0x00 || entry[1] == 0xAA)
                 continue; // lead-in and lead-out
-            const int track = bcd(entry[1]);
-            if (track < 1 || bcd(entry[2]) < 0)
-                return damaged("its " + name + " chunk names a track or index that is no number");
             // The upper half of the first byte is the track's control
-            // field; its data bit tells data tracks from audio.
-            m_cues.audio[track] = (entry[0] & 0x40) == 0;
+            // field; its data bit tells data tracks from audio. An entry
+            // whose track is no BCD number says nothing of any track.
+            const int track = bcd(entry[1]);
+            if (track >= 1)
+                m_cues.audio[track] = (entry[0] & 0x40) == 0;
         }
         return true;
     }

@@ -170,11 +170,15 @@ private:
         if (first > fileFrames)
             return fail(piece.line, "the data starts at " + timeText(piece.start) +
                                         ", after the end of " + piece.file);
-        const std::int64_t frames = piece.length != TocSheet::NoLength
-                                        ? piece.length / FramesPerSector * sectorFrames +
-                                              (piece.dataFile ? 0 : piece.length % FramesPerSector)
-                                        : fileFrames - first;
-        if (first + frames > fileFrames)
+        std::int64_t frames = piece.length != TocSheet::NoLength
+                                  ? piece.length / FramesPerSector * sectorFrames +
+                                        (piece.dataFile ? 0 : piece.length % FramesPerSector)
+                                  : fileFrames - first;
+        // Audio that runs to the end of its file and ends inside a sector
+        // ends with silence, as the last sector of a burnt track would.
+        if (piece.length == TocSheet::NoLength && !piece.dataFile)
+            frames = (frames + FramesPerSector - 1) / FramesPerSector * FramesPerSector;
+        else if (first + frames > fileFrames)
             return fail(piece.line, "the data runs past the end of " + piece.file +
                                         ", which lasts " +
                                         timeText(fileFrames / sectorFrames * FramesPerSector));

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
 
 namespace {
 
@@ -253,7 +252,7 @@ public:
         std::array<TextBlock, 8> discText{};
         while (m_token.kind != Token::End) {
             if (isWord("TRACK")) {
-                if (read.tracks.size() == MostTocTracks)
+                if (read.tracks.size() == static_cast<std::size_t>(DiscLayout::MostTracks))
                     return fail("a CD holds at most 99 tracks, and this is a 100th");
                 TocSheet::Track track;
                 std::array<TextBlock, 8> trackText = discText;

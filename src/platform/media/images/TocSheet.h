@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/device/CdDrive.h"
+#include "platform/media/images/DiscLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -63,9 +64,6 @@ struct TocSheet
     Names disc;
     std::vector<Track> tracks;
 };
-
-// The most tracks a disc holds.
-constexpr std::size_t MostTocTracks = 99;
 
 // Parses the text of a .toc. On failure returns false with what is wrong in
 // error, led by the line it is on ("line 14: ...").
