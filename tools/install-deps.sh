@@ -6,14 +6,14 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build pkg-config python3
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-wayland
-    libcdio-dev libuchardet-dev libsndfile1-dev libpulse-dev libxcb1-dev libmount-dev librsvg2-bin
+    libcdio-dev libuchardet-dev libsndfile1-dev libavformat-dev libavcodec-dev libpulse-dev libxcb1-dev libmount-dev librsvg2-bin
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 test_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
     xvfb x11-utils xdotool trayer xcompmgr imagemagick fd-find
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
-    pulseaudio pulseaudio-utils libcdio-utils flac
+    pulseaudio pulseaudio-utils libcdio-utils flac wavpack ffmpeg libjmac-java
     desktop-file-utils appstream strace playerctl openbox xscreensaver xdg-utils
     dpkg-dev lintian man-db binutils time
     # Installed only to prove the test buses start none of a desktop's services.

@@ -58,9 +58,15 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_present || m_door || start < 0 || start + count > m_toc.leadOut)
             return false;
-        for (int s = start; s < start + count; ++s)
+        m_readFailure.clear();
+        for (int s = start; s < start + count; ++s) {
+            if (m_audioEnd >= 0 && s >= m_audioEnd) {
+                m_readFailure = m_audioEndReason;
+                return false;
+            }
             if (m_bad.count(s))
                 return false;
+        }
         for (int s = 0; s < count; ++s)
             for (std::size_t b = 0; b < SectorBytes; ++b)
                 buffer[s * SectorBytes + b] =
@@ -76,6 +82,20 @@ public:
         return true;
     }
 
+    std::string lastingReadFailure() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_readFailure;
+    }
+
+    // Sectors from sector on cannot be read, for good, for reason (as when
+    // an image's data file turns out shorter than it claims).
+    void endAudioAt(int sector, std::string reason)
+    {
+        std::lock_guard lock(m_mutex);
+        m_audioEnd = sector;
+        m_audioEndReason = std::move(reason);
+    }
     void takeOut()
     {
         std::lock_guard lock(m_mutex);
@@ -115,4 +135,7 @@ private:
     bool m_doorStuck = false;
     bool m_tocSpoilt = false;
     std::set<int> m_bad;
+    int m_audioEnd = -1;
+    std::string m_audioEndReason;
+    std::string m_readFailure;
 };

@@ -1,5 +1,7 @@
 #include "MciRig.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr std::uint64_t FramesPerSector = 588;
@@ -143,6 +145,42 @@ TEST(CdPlayback, UnreadableSectorsPlayAsSilence)
     std::vector<std::uint8_t> expected = discBytes(0, 40);
     std::fill(expected.begin() + 20 * 2352, expected.begin() + 22 * 2352, 0);
     EXPECT_EQ(rig.audio->heard(), expected);
+}
+
+TEST(CdPlayback, AudioThatEndsShortStopsPlayingThereAndSaysWhy)
+{
+    MciRig rig(Disc{{40}, {60}});
+    rig.openAsTheProgramDoes();
+    // Inside the second chunk read, so the sectors before it are heard.
+    rig.drive->endAudioAt(40 + 17, "its data file b.flac ends early");
+    rig.ask("play cd from 2");
+    rig.audio->advance(100 * FramesPerSector);
+    EXPECT_TRUE(MciRig::eventually([&] { return rig.ask("status cd mode") == "stopped"; }));
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:17");
+    EXPECT_EQ(rig.audio->heard(), discBytes(40, 57));
+
+    // Playing on from there says why instead of playing silence.
+    const std::uint32_t code = rig.send("play cd");
+    EXPECT_EQ(code, static_cast<std::uint32_t>(MciError::HardwareError));
+    EXPECT_NE(rig.mci->errorString(code).find("b.flac ends early"), std::string::npos)
+        << rig.mci->errorString(code);
+    EXPECT_EQ(rig.ask("status cd mode"), "stopped");
+    // A seek elsewhere plays again; "play wait" that meets the end says so.
+    rig.ask("seek cd to 1");
+    rig.ask("play cd");
+    rig.audio->advance(FramesPerSector);
+    EXPECT_EQ(rig.ask("status cd mode"), "playing");
+    rig.ask("stop cd wait");
+    std::atomic<bool> returned = false;
+    std::thread listener([&] {
+        while (!returned)
+            rig.audio->advance(FramesPerSector);
+    });
+    const std::uint32_t waited = rig.send("play cd from 2 wait");
+    returned = true;
+    listener.join();
+    EXPECT_EQ(waited, static_cast<std::uint32_t>(MciError::HardwareError));
+    EXPECT_EQ(rig.ask("status cd position"), "02:00:00:17");
 }
 
 TEST(CdPlayback, DiscTakenOutWhilePlayingStops)

@@ -106,6 +106,14 @@ void MciInterpreter::keepDetail(std::string detail)
     m_pendingDetail = std::move(detail);
 }
 
+MciError MciInterpreter::noDisc(const CdDevice& device)
+{
+    std::string detail;
+    const MciError error = device.noDiscError(detail);
+    keepDetail(detail);
+    return error;
+}
+
 MciError MciInterpreter::execute(const MciCommand& command, std::string& reply)
 {
     if (!knownVerbs.count(command.verb))
@@ -136,10 +144,8 @@ MciError MciInterpreter::execute(const MciCommand& command, std::string& reply)
         return MciError::UnrecognisedKeyword;
     if (command.verb == "stop")
         return device.stop();
-    if (command.verb == "pause")
-        return device.pause();
     std::string detail;
-    const MciError error = device.resume(detail);
+    const MciError error = command.verb == "pause" ? device.pause(detail) : device.resume(detail);
     keepDetail(detail);
     return error;
 }
@@ -243,7 +249,10 @@ MciError MciInterpreter::set(const MciCommand& command, Alias& alias)
             return MciError::MissingParameter;
         if (a.size() > 2 || (a[1] != "open" && a[1] != "closed"))
             return MciError::UnrecognisedKeyword;
-        return m_device->setDoor(a[1] == "open");
+        std::string detail;
+        const MciError error = m_device->setDoor(a[1] == "open", detail);
+        keepDetail(detail);
+        return error;
     }
     return MciError::UnrecognisedKeyword;
 }
@@ -268,7 +277,7 @@ MciError MciInterpreter::play(const MciCommand& command, const Alias& alias)
     if (fromText || toText) {
         const CdToc* toc = device.toc();
         if (!toc)
-            return device.noDiscError();
+            return noDisc(device);
         int sector = 0;
         if (fromText) {
             if (const MciError e = mcitime::parsePosition(alias.format, *toc, *fromText, sector);
@@ -299,7 +308,7 @@ MciError MciInterpreter::seek(const MciCommand& command, const Alias& alias)
     CdDevice& device = *m_device;
     const CdToc* toc = device.toc();
     if (!toc)
-        return device.noDiscError();
+        return noDisc(device);
     int sector = 0;
     if (a[1] == "start") {
         sector = toc->tracks.front().start;
@@ -309,7 +318,10 @@ MciError MciInterpreter::seek(const MciCommand& command, const Alias& alias)
                e != MciError::None) {
         return e;
     }
-    return device.seek(sector);
+    std::string detail;
+    const MciError error = device.seek(sector, detail);
+    keepDetail(detail);
+    return error;
 }
 
 MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, std::string& reply)
@@ -355,7 +367,7 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
 
     const CdToc* toc = device.toc();
     if (!toc)
-        return device.noDiscError();
+        return noDisc(device);
     const int count = static_cast<int>(toc->tracks.size());
     if (track && (*track < 1 || *track > count))
         return MciError::OutOfRange;

@@ -61,6 +61,8 @@ private:
     MciError status(const MciCommand& command, const Alias& alias, std::string& reply);
     // Keeps a clause on why the current command failed, for errorString.
     void keepDetail(std::string detail);
+    // The device's error for having no disc, its reason kept.
+    MciError noDisc(const CdDevice& device);
 
     std::mutex m_mutex;
     DriveOpener m_openDrive;

@@ -18,6 +18,7 @@ void CdDevice::endPlayback()
     if (!m_playing)
         return;
     m_position = m_playback.stop();
+    m_stoppedShort = m_playback.status().failure;
     m_playing = false;
 }
 
@@ -25,6 +26,7 @@ void CdDevice::refresh()
 {
     if (!m_drive->mediaPresent()) {
         endPlayback();
+        m_stoppedShort.clear();
         m_toc.reset();
         m_namedTrack = 0;
         m_position = 0;
@@ -57,9 +59,12 @@ void CdDevice::nameStream(int track)
     m_output.setMediaName(name);
 }
 
-MciError CdDevice::noDiscError() const
+MciError CdDevice::noDiscError(std::string& detail) const
 {
-    return m_unreadable ? MciError::HardwareError : MciError::NoDisc;
+    if (m_unreadable)
+        return MciError::HardwareError;
+    detail = m_drive->whyNoDisc();
+    return detail.empty() ? MciError::NoDisc : MciError::ImageUnreadable;
 }
 
 const CdToc* CdDevice::toc()
@@ -89,7 +94,7 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
 {
     refresh();
     if (!m_toc)
-        return noDiscError();
+        return noDiscError(detail);
     const CdToc& toc = *m_toc;
 
     if (!from && m_playing) {
@@ -107,6 +112,10 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
         }
     }
 
+    if (!from && !m_playing && !m_stoppedShort.empty()) {
+        detail = m_stoppedShort;
+        return MciError::HardwareError;
+    }
     int start = from ? *from : (m_playing ? m_playback.status().position : m_position);
     int track = mcitime::trackAt(toc, start);
     if (!from) {
@@ -136,6 +145,7 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
         return MciError::OutOfRange;
 
     endPlayback();
+    m_stoppedShort.clear();
     m_position = start;
     nameStream(track);
     if (!m_playback.start(start, end, detail))
@@ -144,6 +154,10 @@ MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wai
     if (wait) {
         m_playback.waitFinished();
         endPlayback();
+        if (!m_stoppedShort.empty()) {
+            detail = m_stoppedShort;
+            return MciError::HardwareError;
+        }
     }
     return MciError::None;
 }
@@ -155,11 +169,11 @@ MciError CdDevice::stop()
     return MciError::None;
 }
 
-MciError CdDevice::pause()
+MciError CdDevice::pause(std::string& detail)
 {
     refresh();
     if (!m_toc)
-        return noDiscError();
+        return noDiscError(detail);
     if (m_playing)
         m_playback.setPaused(true);
     return MciError::None;
@@ -169,7 +183,7 @@ MciError CdDevice::resume(std::string& detail)
 {
     refresh();
     if (!m_toc)
-        return noDiscError();
+        return noDiscError(detail);
     if (m_playing) {
         m_playback.setPaused(false);
         return MciError::None;
@@ -177,24 +191,31 @@ MciError CdDevice::resume(std::string& detail)
     return play(std::nullopt, std::nullopt, false, detail);
 }
 
-MciError CdDevice::seek(int sector)
+MciError CdDevice::seek(int sector, std::string& detail)
 {
     refresh();
     if (!m_toc)
-        return noDiscError();
+        return noDiscError(detail);
     endPlayback();
+    m_stoppedShort.clear();
     m_position = sector;
     return MciError::None;
 }
 
-MciError CdDevice::setDoor(bool open)
+MciError CdDevice::setDoor(bool open, std::string& detail)
 {
     endPlayback();
     if (!m_drive->setDoor(open))
         return MciError::DoorNotSupported;
     m_toc.reset();
+    m_stoppedShort.clear();
     m_namedTrack = 0;
     m_unreadable = false;
     m_position = 0;
+    if (!open && !m_drive->mediaPresent()) {
+        detail = m_drive->whyNoDisc();
+        if (!detail.empty())
+            return MciError::ImageUnreadable;
+    }
     return MciError::None;
 }

@@ -53,4 +53,15 @@ public:
     virtual bool readAudio(int start, int count, std::uint8_t* buffer) = 0;
     // Opens or closes the door; false when the drive cannot.
     virtual bool setDoor(bool open) = 0;
+
+    // Why the last readAudio failed, when that failure lasts: the disc's
+    // audio ends there (an image whose data file turns out shorter than it
+    // claims), so playing on would only give silence. Empty when the
+    // failure may pass, such as a scratch the drive could not read this
+    // time.
+    virtual std::string lastingReadFailure() { return {}; }
+    // Why there is no disc to read though the door is closed (an image that
+    // can no longer be read, say), a whole clause; empty when it is not
+    // known or there is a disc.
+    virtual std::string whyNoDisc() { return {}; }
 };

@@ -30,6 +30,7 @@ bool CdPlayback::start(int from, int to, std::string& error)
         m_paused = false;
         m_from = from;
         m_to = to;
+        m_failure.clear();
     }
     m_worker = std::thread([this, from, to] { run(from, to); });
     return true;
@@ -72,6 +73,7 @@ CdPlayback::Status CdPlayback::status()
     status.active = m_running && !m_finished;
     status.paused = status.active && m_paused;
     status.position = status.active ? heardPosition() : m_to;
+    status.failure = m_failure;
     return status;
 }
 
@@ -95,6 +97,8 @@ void CdPlayback::run(int from, int to)
     std::size_t bufferUsed = 0;
     std::size_t bufferFilled = 0;
     int next = from;
+    int end = to; // or where the disc's audio turns out to end
+    std::string failure;
     bool streamFailed = false;
     auto stopRequested = [this] {
         std::lock_guard lock(m_mutex);
@@ -103,21 +107,30 @@ void CdPlayback::run(int from, int to)
 
     while (!stopRequested()) {
         if (bufferUsed == bufferFilled) {
-            if (next >= to)
+            if (next >= end)
                 break;
-            const int count = std::min(ChunkSectors, to - next);
+            int count = std::min(ChunkSectors, end - next);
             if (!m_drive.readAudio(next, count, buffer.data())) {
                 // Read sector by sector so that only the unreadable ones
-                // turn into silence.
+                // turn into silence, and playing stops where the audio ends.
                 for (int i = 0; i < count; ++i) {
                     std::uint8_t* sector = buffer.data() + i * CdDrive::SectorBytes;
-                    if (!m_drive.readAudio(next + i, 1, sector))
-                        std::memset(sector, 0, CdDrive::SectorBytes);
+                    if (m_drive.readAudio(next + i, 1, sector))
+                        continue;
+                    failure = m_drive.lastingReadFailure();
+                    if (!failure.empty()) {
+                        count = i;
+                        end = next + i;
+                        break;
+                    }
+                    std::memset(sector, 0, CdDrive::SectorBytes);
                 }
             }
             next += count;
             bufferUsed = 0;
             bufferFilled = static_cast<std::size_t>(count) * CdDrive::SectorBytes;
+            if (count == 0)
+                continue;
         }
         const long writable = m_output.waitWritable();
         if (writable < 0) {
@@ -145,7 +158,8 @@ void CdPlayback::run(int from, int to)
             return; // stop() takes the position and ends the stream
         // Played to the end, or the sound system went away: either way the
         // playback is over, standing where it was last heard.
-        m_to = playedToEnd ? to : heardPosition();
+        m_to = playedToEnd ? end : heardPosition();
+        m_failure = failure;
         m_finished = true;
     }
     m_output.stop();

@@ -23,6 +23,9 @@ public:
         bool active = false; // started and not yet played to its end or stopped
         bool paused = false;
         int position = 0; // the sector being heard
+        // Why the last playback stopped short of its end, from the drive:
+        // the disc's audio ends there. Empty when it did not.
+        std::string failure;
     };
 
     CdPlayback(CdDrive& drive, AudioOutput& output);
@@ -56,4 +59,5 @@ private:
     bool m_paused = false;
     int m_from = 0;
     int m_to = 0;
+    std::string m_failure;
 };

@@ -61,25 +61,32 @@ bool ImageDrive::readPiece(const DiscLayout::Piece& piece, int sector, int count
         std::memset(out, 0, bytes);
         return true;
     }
-    ImageAudioFile& file = *m_layout->files[static_cast<std::size_t>(piece.file)].audio;
+    const DiscLayout::File& inLayout = m_layout->files[static_cast<std::size_t>(piece.file)];
+    ImageAudioFile& file = *inLayout.audio;
     const std::int64_t frame =
         piece.fileFrame + static_cast<std::int64_t>(sector - piece.discStart) * piece.sectorFrames;
-    if (piece.sectorFrames == SectorFrames)
-        return file.read(frame, static_cast<std::int64_t>(count) * SectorFrames, out);
-    // Sectors stored short in the file are read one by one, each padded out
-    // to a whole sector.
-    std::memset(out, 0, bytes);
     bool whole = true;
-    for (int s = 0; s < count; ++s)
-        whole = file.read(frame + static_cast<std::int64_t>(s) * piece.sectorFrames,
+    if (piece.sectorFrames == SectorFrames) {
+        whole = file.read(frame, static_cast<std::int64_t>(count) * SectorFrames, out);
+    } else {
+        // Sectors stored short in the file are read one by one, each padded
+        // out to a whole sector.
+        std::memset(out, 0, bytes);
+        for (int s = 0; s < count; ++s)
+            whole =
+                file.read(frame + static_cast<std::int64_t>(s) * piece.sectorFrames,
                           piece.sectorFrames, out + static_cast<std::size_t>(s) * SectorBytes) &&
                 whole;
+    }
+    if (!whole && !file.endsEarly().empty())
+        m_readFailure = "its data file " + inLayout.path + " " + file.endsEarly();
     return whole;
 }
 
 bool ImageDrive::readAudio(int start, int count, std::uint8_t* buffer)
 {
     std::lock_guard lock(m_mutex);
+    m_readFailure.clear();
     if (!m_layout || start < 0 || count <= 0 || count > m_toc.leadOut - start)
         return false;
     const std::vector<DiscLayout::Piece>& pieces = m_layout->pieces;
@@ -103,11 +110,26 @@ bool ImageDrive::setDoor(bool open)
     std::lock_guard lock(m_mutex);
     m_doorOpen = open;
     m_layout.reset();
+    m_loadFailure.clear();
     if (!open) {
         std::string error;
         m_layout = readLayout(m_path, m_reader, error);
         if (m_layout)
             m_toc = m_layout->toc();
+        else
+            m_loadFailure = "the disc image " + m_path + " cannot be used: " + error;
     }
     return true;
+}
+
+std::string ImageDrive::lastingReadFailure()
+{
+    std::lock_guard lock(m_mutex);
+    return m_readFailure;
+}
+
+std::string ImageDrive::whyNoDisc()
+{
+    std::lock_guard lock(m_mutex);
+    return m_loadFailure;
 }

@@ -30,6 +30,8 @@ public:
     bool readToc(CdToc& toc) override;
     bool readAudio(int start, int count, std::uint8_t* buffer) override;
     bool setDoor(bool open) override;
+    std::string lastingReadFailure() override;
+    std::string whyNoDisc() override;
 
 private:
     ImageDrive(std::string path, Reader reader, std::unique_ptr<DiscLayout> layout);
@@ -41,4 +43,6 @@ private:
     std::unique_ptr<DiscLayout> m_layout; // null while the door is open or the image is unreadable
     CdToc m_toc;
     bool m_doorOpen = false;
+    std::string m_readFailure; // why the last read met the end of a file's audio
+    std::string m_loadFailure; // why the image could not be read again
 };
