@@ -1,5 +1,6 @@
 #include "clock/MainClock.h"
 
+#include "clock/ClockLines.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -11,8 +12,8 @@
 
 MainClock::MainClock(QMainWindow* window, const ClockControls& controls, const Clock& clock,
                      Dialogs& dialogs, Beeper& beeper, const QLocale& locale)
-    : QObject(window), m_window(window), m_c(controls), m_display(clock, *this, locale),
-      m_alarm(clock, dialogs, beeper, locale)
+    : QObject(window), m_window(window), m_c(controls), m_locale(locale),
+      m_display(clock, *this, locale), m_alarm(clock, dialogs, beeper, locale)
 {
     connect(m_c.Timer1, &QTimer::timeout, this, &MainClock::Timer1Tick);
     connect(m_c.Command1, &QPushButton::clicked, this, [this] { m_alarm.setAlarmTime(); });
@@ -84,5 +85,7 @@ void MainClock::setTitle(const QString& title)
 
 void MainClock::setTimeText(const QString& text)
 {
-    m_c.lblTime->setText(text);
+    QLabel* label = m_c.lblTime;
+    const int width = label->contentsRect().width() - 2 * label->margin();
+    label->setText(clocklines::laidOut(text, label->font(), width, m_locale));
 }

@@ -42,6 +42,7 @@ private:
 
     QMainWindow* m_window;
     const ClockControls& m_c;
+    QLocale m_locale; // the clock text's, for laying it out on one line or two
     ClockDisplay m_display;
     Alarm m_alarm;
     ReentryGuard m_guard;

@@ -149,19 +149,19 @@ TEST_F(MainClockTest, TickShowsTheDateAndTimeAndTheMinimizedTitle)
     window.show();
     at(QTime(17, 25, 0));
     tick();
-    EXPECT_EQ(c.lblTime->text(), "12/19/98 5:25:00 PM");
+    EXPECT_EQ(c.lblTime->text(), "12/19/98\n5:25:00 PM");
 
     window.setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(window.windowTitle(), "05:25 PM");
     at(QTime(17, 26, 0));
     tick();
     EXPECT_EQ(window.windowTitle(), "05:26 PM");
-    EXPECT_EQ(c.lblTime->text(), "12/19/98 5:25:00 PM"); // untouched while minimized
+    EXPECT_EQ(c.lblTime->text(), "12/19/98\n5:25:00 PM"); // untouched while minimized
 
     window.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(window.windowTitle(), "Quillbay");
     tick();
-    EXPECT_EQ(c.lblTime->text(), "12/19/98 5:26:00 PM");
+    EXPECT_EQ(c.lblTime->text(), "12/19/98\n5:26:00 PM");
 
     // A hidden window is not minimized: its label stays current.
     window.hide();
@@ -204,7 +204,7 @@ TEST_F(MainClockTest, TicksDuringTheAlarmMessageAreSkipped)
     tick();
     EXPECT_EQ(rings(), 1);
     EXPECT_EQ(fakes.beeper.requests, 886);
-    EXPECT_EQ(c.lblTime->text(), "12/19/98 5:25:03 PM"); // the tick itself goes on after the box
+    EXPECT_EQ(c.lblTime->text(), "12/19/98\n5:25:03 PM"); // the tick itself goes on after the box
     tick();
     EXPECT_EQ(rings(), 1);
 }
