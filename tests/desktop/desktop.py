@@ -142,10 +142,15 @@ class Desktop:
         self.tray.wait(5)
 
     def _find_tray_panel(self):
-        for window in self.x.screen().root.query_tree().children:
+        # A window manager reparents the panel into a frame of its own, so it
+        # is looked for below the root's children too.
+        windows = list(self.x.screen().root.query_tree().children)
+        while windows:
+            window = windows.pop()
             try:
                 if window.get_wm_class() == ("panel", "trayer"):
                     return window
+                windows.extend(window.query_tree().children)
             except Exception:
                 pass
         return None

@@ -46,15 +46,6 @@ class ManagedDesktop:
                 continue
         return None
 
-    def tray_panel(self):
-        for window in self.clients():
-            try:
-                if window.get_wm_class() == ("panel", "trayer"):
-                    return window
-            except Exception:
-                continue
-        return None
-
     def wm_state(self, window):
         state = window.get_full_property(self.atom("WM_STATE"), self.atom("WM_STATE"))
         return state.value[0] if state else None
@@ -97,8 +88,6 @@ class RestoreTest(unittest.TestCase):
         wait_until(lambda: self.managed.root.get_full_property(
             self.desktop.x.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType),
             what="the window manager")
-        # The tray's panel is a client of the manager too, inside a frame.
-        self.desktop._find_tray_panel = self.managed.tray_panel
         self.desktop.start_tray()
         self.image = make_disc_image(self.desktop.dir, [8, 6, 10])
 
