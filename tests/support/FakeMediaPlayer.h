@@ -28,5 +28,10 @@ public:
         calls.push_back("setPosition " + trackId.toStdString() + " " +
                         std::to_string(positionMicroseconds));
     }
+    void openDisc(const QString& imagePath) override
+    {
+        calls.push_back("openDisc " + imagePath.toStdString());
+    }
     MediaPlayerStatus status() const override { return shown; }
+    qint64 positionNow() const override { return shown.positionMicroseconds; }
 };
