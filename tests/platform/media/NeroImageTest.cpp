@@ -187,4 +187,25 @@ TEST(NeroImage, EveryVersionAndWayOfWritingIsTheDisc)
     }
 }
 
+// A disc-at-once image of an audio track and a data track of 2048-byte
+// sectors, with a catalogue number and ISRCs (the fuzzer's seed).
+TEST(NeroImage, AMixedDiscKeepsItsDataTrackCatalogueAndIsrcs)
+{
+    DiscLayout layout;
+    std::string error;
+    ASSERT_TRUE(
+        readNeroImage(QB_SOURCE_DIR "/tests/platform/media/nrg-fuzz-seeds/dao-v2", layout, error))
+        << error;
+    EXPECT_EQ(layout.catalog, "0602498647295");
+    ASSERT_EQ(layout.tracks.size(), 2u);
+    EXPECT_TRUE(layout.tracks[0].audio);
+    EXPECT_FALSE(layout.tracks[1].audio);
+    EXPECT_EQ(layout.tracks[1].start, 1);
+    EXPECT_EQ(layout.tracks[1].isrc, "USXX19800001");
+    EXPECT_EQ(layout.length(), 2);
+    ASSERT_EQ(layout.pieces.size(), 2u);
+    EXPECT_EQ(layout.pieces[1].sectorFrames, 2048 / 4);
+    EXPECT_EQ(layout.pieces[1].fileFrame, 2352 / 4);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/media/images/TocImage.h"
 
+#include "platform/media/command/MciTime.h"
 #include "platform/media/images/ImageAudioFile.h"
 #include "platform/media/images/PlainFile.h"
 #include "platform/media/images/TocSheet.h"
@@ -41,11 +42,13 @@ DiscLayout::Names namesOf(const TocSheet::Names& names)
             names.composer, names.arranger,  names.message};
 }
 
+// A time as the table writes it, minutes:seconds:frames, and the samples
+// past the last whole sector.
 std::string timeText(std::int64_t frames)
 {
-    const std::int64_t sectors = frames / FramesPerSector;
-    const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    std::string text = two(sectors / 4500) + ":" + two(sectors / 75 % 60) + ":" + two(sectors % 75);
+    // Times reach the layout parsed, so at most 100 minutes each.
+    std::string text =
+        mcitime::formatLength(TimeFormat::Msf, static_cast<int>(frames / FramesPerSector));
     if (frames % FramesPerSector != 0)
         text += " and " + std::to_string(frames % FramesPerSector) + " samples";
     return text;
