@@ -72,9 +72,15 @@ bool cyrillicLetter(char32_t c)
 // Whether the bytes keep to what Japanese names use in Shift-JIS: pairs led
 // by the JIS X 0208 rows (symbols, kana, kanji), no half-width katakana,
 // user-defined or vendor rows; a Cyrillic or Western text read as Shift-JIS
-// meets those at once.
+// meets those at once. Windows-1252's quotes and dashes (0x91-0x97) and
+// its letters à to ê (0xE0-0xEA) are Shift-JIS lead bytes too, so "It’s"
+// would read as "It" and a kanji: a quote between two Latin letters, or
+// such a letter right after one, is taken for what it is in Windows-1252.
 bool plausibleShiftJis(const std::string& text)
 {
+    const auto letter = [&text](std::size_t at) {
+        return asciiLetter(static_cast<unsigned char>(text[at]));
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
@@ -83,46 +89,62 @@ bool plausibleShiftJis(const std::string& text)
             (c >= 0x81 && c <= 0x84) || (c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEA);
         if (!lead || i + 1 == text.size())
             return false;
+        const bool afterLetter = i > 0 && letter(i - 1);
+        if (afterLetter && (c >= 0xE0 || (c >= 0x91 && c <= 0x97 && letter(i + 1))))
+            return false;
         ++i;
     }
     return true;
 }
 
 // Whether the bytes keep to GB2312, the common characters of GBK: both bytes
-// of each pair 0xA1 to 0xFE.
+// of each pair 0xA1 to 0xFE, and no pair between two Latin letters.
 bool plausibleGb2312(const std::string& text)
 {
+    const auto letter = [&text](std::size_t at) {
+        return at < text.size() && asciiLetter(static_cast<unsigned char>(text[at]));
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
             continue;
         if (c < 0xA1 || c > 0xF7 || i + 1 == text.size())
             return false;
-        const auto trail = static_cast<unsigned char>(text[++i]);
+        const auto trail = static_cast<unsigned char>(text[i + 1]);
         if (trail < 0xA1 || trail == 0xFF)
             return false;
+        // Two Western letters inside a Latin word ("Açúcar") are no hanzi.
+        if (i > 0 && letter(i - 1) && letter(i + 2))
+            return false;
+        ++i;
     }
     return true;
 }
 
-// Whether no word mixes Latin and Cyrillic letters, as a Western name read
-// as Windows-1251 does ("Motцrhead").
+// Whether the text reads as Cyrillic: some word has two Cyrillic letters
+// in a row, and no word mixes Latin and Cyrillic letters, as a Western name
+// read as Windows-1251 does ("Motцrhead", or "Ђ" for a lone euro sign).
 bool plausibleCyrillic(const std::string& utf8)
 {
-    bool latin = false;
-    bool cyrillic = false;
+    bool latinInWord = false;
+    bool cyrillicInWord = false;
     bool mixed = false;
+    bool pair = false;
+    int run = 0;
     eachCodePoint(utf8, [&](char32_t c) {
         if (asciiLetter(c)) {
-            latin = true;
+            latinInWord = true;
+            run = 0;
         } else if (cyrillicLetter(c)) {
-            cyrillic = true;
+            cyrillicInWord = true;
+            pair = pair || ++run >= 2;
         } else if (c != '\'') {
-            latin = cyrillic = false;
+            latinInWord = cyrillicInWord = false;
+            run = 0;
         }
-        mixed = mixed || (latin && cyrillic);
+        mixed = mixed || (latinInWord && cyrillicInWord);
     });
-    return !mixed;
+    return pair && !mixed;
 }
 
 bool cleanUnicode(const std::string& utf8)

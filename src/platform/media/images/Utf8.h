@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Telling UTF-8 from the Latin-1 that older cue sheets and CD-Text carry.
+// Telling UTF-8 from the legacy code pages that older images and CD-Text carry.
 namespace utf8 {
 
 // Whether text is well-formed UTF-8: every lead byte starts a sequence of
