@@ -165,18 +165,22 @@ TEST(MprisRemote, MethodsAndPropertiesReachThePlayerOverTheBus)
         {"SetPosition",
          {QVariant::fromValue(track2), qlonglong{40 * Second}},
          "setPosition /io/github/quillbay/Quillbay/Track/2 40000000"},
+        {"OpenUri", {QStringLiteral("file:///tmp/disc.cue")}, "openDisc /tmp/disc.cue"},
     };
     for (const auto& c : cases) {
         rig.player.calls.clear();
         const QDBusMessage reply = rig.call(PlayerInterface, QLatin1String(c.method), c.args);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
             << c.method << ": " << reply.errorMessage().toStdString();
+        // The call is answered at once and carried out in a later turn.
+        EXPECT_TRUE(waitUntil([&] { return !rig.player.calls.empty(); })) << c.method;
         EXPECT_EQ(rig.player.calls, std::vector<std::string>{c.call}) << c.method;
     }
 
     EXPECT_EQ(
         rig.call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"), {}).type(),
         QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitUntil([&] { return !rig.application.calls.empty(); }));
     EXPECT_EQ(rig.application.calls, std::vector<std::string>{"raise"});
 
     EXPECT_EQ(rig.property(QStringLiteral("PlaybackStatus")).toString(), "Playing");
