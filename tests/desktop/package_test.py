@@ -71,8 +71,8 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(len(packages), 1)
         depends = subprocess.run(["dpkg-deb", "-f", packages[0], "Depends"], check=True,
                                  capture_output=True, text=True).stdout
-        for needed in ("libqt6widgets6", "libcdio19", "libuchardet0", "libsndfile1", "libpulse0",
-                       "fonts-comic-neue", "fonts-liberation2", "qt6-qpa-plugins", "qt6-wayland",
+        for needed in ("libqt6widgets6", "libcdio19", "libuchardet0", "libsndfile1",
+                       "libavformat59", "libavcodec59", "libpulse0", "fonts-comic-neue", "fonts-liberation2", "qt6-qpa-plugins", "qt6-wayland",
                        "libqt6svg6"):
             self.assertIn(needed, depends)
 

@@ -152,6 +152,76 @@ TEST(ImageAudioFile, PipeFlacRecordsNoLength)
     EXPECT_EQ(file->frames(), std::int64_t{Sectors} * CdDrive::SectorFrames);
 }
 
+// The left channel of frames [from, from + count) of a file, as numbers.
+std::vector<double> leftChannel(ImageAudioFile& file, std::int64_t from, std::int64_t count)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 4);
+    EXPECT_TRUE(file.read(from, count, bytes.data())) << from;
+    std::vector<double> left(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = static_cast<std::int16_t>(bytes[i * 4] | bytes[i * 4 + 1] << 8);
+    return left;
+}
+
+// The lag (in frames, -50 to 50) at which b matches a best, and how well:
+// the normalised correlation there.
+std::pair<int, double> bestLag(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::pair<int, double> best{0, -2.0};
+    for (int lag = -50; lag <= 50; ++lag) {
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = 50; i + 50 < a.size(); ++i) {
+            const double x = a[i];
+            const double y = b[static_cast<std::size_t>(static_cast<long>(i) + lag)];
+            ab += x * y;
+            aa += x * x;
+            bb += y * y;
+        }
+        const double r = ab / std::sqrt(aa * bb);
+        if (r > best.second)
+            best = {lag, r};
+    }
+    return best;
+}
+
+// Lossy files cannot match sample for sample; they must keep the album's
+// length and timeline: each frame where the WAV has it, also after a seek.
+TEST(ImageAudioFile, LossyFilesKeepTheLengthAndTimelineOfTheirWav)
+{
+    struct Codec
+    {
+        const char* name;
+        const char* file;
+        const char* encoder;
+    };
+    const std::vector<Codec> codecs{
+        {"AAC in MPEG-4, through FFmpeg", "album.m4a", "aac -b:a 192k"},
+        {"Ogg Vorbis, through libsndfile", "album.ogg", "libvorbis -q:a 6"},
+        {"MP3, through libsndfile", "album.mp3", "libmp3lame -b:a 192k"},
+    };
+    for (const Codec& codec : codecs) {
+        SCOPED_TRACE(codec.name);
+        Album album;
+        ASSERT_FALSE(album.sheet().empty());
+        ASSERT_TRUE(run("ffmpeg -loglevel error -y -i " + quoted(album.path("album.wav")) +
+                        " -c:a " + codec.encoder + " " + quoted(album.path(codec.file))));
+        std::string error;
+        const auto wav =
+            ImageAudioFile::open(album.path("album.wav"), DiscLayout::FileType::Decoded, error);
+        const auto lossy =
+            ImageAudioFile::open(album.path(codec.file), DiscLayout::FileType::Decoded, error);
+        ASSERT_TRUE(wav && lossy) << error;
+        EXPECT_EQ(lossy->frames(), wav->frames());
+        // Track 3's start, then back to the album's first second: each read seeks.
+        for (const std::int64_t at : {std::int64_t{5 * 44100}, std::int64_t{44100}}) {
+            const auto [lag, match] =
+                bestLag(leftChannel(*wav, at, 4096), leftChannel(*lossy, at, 4096));
+            EXPECT_EQ(lag, 0) << "at frame " << at;
+            EXPECT_GT(match, 0.99) << "at frame " << at;
+        }
+    }
+}
+
 // Opus is lossy and its decoder runs at 48 kHz: a file made from CD audio
 // is played at its own rate or refused, as any audio not sampled at 44.1 kHz is.
 TEST(ImageAudioFile, LossyFilesAreHeldToTheCdRate)

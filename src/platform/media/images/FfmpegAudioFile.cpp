@@ -23,6 +23,10 @@ constexpr int IoBufferBytes = 64 * 1024;
 // jump further are taken as they are.
 constexpr std::int64_t LongestHole = 10 * 44100;
 
+// How far before a frame a lossy file is decoded from after a seek: more
+// than the overlap of AAC's and Vorbis's longest blocks and Opus's 80 ms.
+constexpr std::int64_t LossyPreroll = 8192;
+
 // What reading a file to its end to find its length gives when it fails.
 constexpr std::int64_t TooLong = -1;
 constexpr std::int64_t Undecodable = -2;
@@ -36,15 +40,20 @@ void quietFfmpeg()
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+bool isLossy(AVCodecID codec)
+{
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec);
+    // WavPack says both: it may be either, and is played as lossless.
+    return descriptor && (descriptor->props & AV_CODEC_PROP_LOSSY) &&
+           !(descriptor->props & AV_CODEC_PROP_LOSSLESS);
+}
+
 CdAudioShape shapeOf(const AVCodecContext& codec, const AVCodecParameters& parameters, int& shift)
 {
     CdAudioShape shape;
     shape.rate = codec.sample_rate;
     shape.channels = codec.ch_layout.nb_channels;
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
-    // WavPack says both: it may be either, and is played as lossless.
-    const bool lossy = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSY) &&
-                       !(descriptor->props & AV_CODEC_PROP_LOSSLESS);
+    const bool lossy = isLossy(codec.codec_id);
     const int bits = parameters.bits_per_raw_sample > 0 ? parameters.bits_per_raw_sample
                                                         : codec.bits_per_raw_sample;
     shift = 0;
@@ -228,6 +237,7 @@ bool FfmpegAudioFile::setUp(std::string& error)
         return false;
     }
     m_rate = m_codec->sample_rate;
+    m_lossy = isLossy(m_codec->codec_id);
     m_firstStamp = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
     if (m_codec->sample_fmt == AV_SAMPLE_FMT_NONE && m_rate > 0) {
         // Some decoders (WavPack's) learn their sample format from the
@@ -365,8 +375,11 @@ bool FfmpegAudioFile::skipTo(std::int64_t frame)
 bool FfmpegAudioFile::seekTo(std::int64_t frame)
 {
     const AVStream& stream = *m_format->streams[m_stream];
+    // A lossy codec's frames overlap the one before (MDCT), so the first
+    // decoded after a seek is not yet right: start that much earlier.
+    const std::int64_t from = m_lossy ? std::max<std::int64_t>(0, frame - LossyPreroll) : frame;
     const std::int64_t stamp =
-        m_firstStamp + av_rescale_q(frame, AVRational{1, m_rate}, stream.time_base);
+        m_firstStamp + av_rescale_q(from, AVRational{1, m_rate}, stream.time_base);
     if (restartAt(stamp, -1) && decodeNext() && m_pendingStart >= 0 && m_pendingStart <= frame &&
         skipTo(frame))
         return true;

@@ -13,8 +13,8 @@ struct AVPacket;
 // A data file FFmpeg decodes: WavPack, Monkey's Audio, TAK, ALAC and the
 // other codecs libsndfile does not read. Reads that follow on from the last
 // one decode on; any other read seeks to the nearest seek point at or before
-// its frame, decodes from there and drops what comes before, so that every
-// read starts on its exact frame.
+// its frame (for a lossy codec, some way before it), decodes from there and
+// drops what comes before, so that every read starts on its exact frame.
 class FfmpegAudioFile : public ImageAudioFile
 {
 public:
@@ -59,7 +59,8 @@ private:
     AVFrame* m_frame = nullptr;
     int m_stream = -1;
     int m_rate = 0;
-    int m_shift = 0;               // right shift of 32-bit samples that hold 16 bits
+    int m_shift = 0; // right shift of 32-bit samples that hold 16 bits
+    bool m_lossy = false;
     std::int64_t m_firstStamp = 0; // the stream's timestamp of frame 0
     std::int64_t m_frames = 0;
 
