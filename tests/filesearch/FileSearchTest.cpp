@@ -606,6 +606,15 @@ TEST(FailureTest, UnreadableFoldersAreSkippedAndCountedInOneMessage)
                   q(tree.path("C")) + '\n' + q(tree.path("A")));
     EXPECT_EQ(s.search.face(), Face::Results);
     EXPECT_TRUE(s.endedWith.empty());
+
+    // After Reset, a search that reads every folder has nothing to say.
+    s.search.cmdSearchClick();
+    ASSERT_EQ(s.search.dirList.setPath(tree.root), 0);
+    s.reader.unreadable.clear();
+    s.dialogs.messages.clear();
+    s.run(QStringLiteral("*"));
+    EXPECT_EQ(found(s.search).size(), 5u);
+    EXPECT_TRUE(s.dialogs.messages.empty());
 }
 
 TEST(FailureTest, TheMessageNamesTheFirstFiveFoldersAndCountsTheRest)

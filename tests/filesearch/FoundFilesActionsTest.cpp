@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,24 +129,48 @@ TEST_F(FoundFilesActionsTest, ADoubleClickOrEnterOpensTheFileAndLeavesTheResults
 
 TEST_F(FoundFilesActionsTest, AFileGoneSinceTheSearchIsSaidToBeGoneAndStaysListed)
 {
+    // docs/a.txt is deleted; src/main.txt goes with its folder, whose name
+    // a plain file now has.
     std::filesystem::remove(found(1));
-    for (const QString& action : {QStringLiteral("&Open"), QStringLiteral("Open &With…"),
-                                  QStringLiteral("Show in &Folder")}) {
-        SCOPED_TRACE(action.toStdString());
-        dialogs.messages.clear();
-        rightClick(1);
-        choose(action);
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text,
-                  QStringLiteral("\"%1\" is no longer there; it was moved or deleted after the "
-                                 "search.")
-                      .arg(QString::fromStdString(found(1))));
-        EXPECT_EQ(dialogs.messages[0].owner, &window);
+    std::filesystem::remove_all(tree.path("src"));
+    {
+        std::ofstream{tree.path("src")} << "not a folder";
+    }
+    for (const int gone : {1, 0}) {
+        for (const QString& action : {QStringLiteral("&Open"), QStringLiteral("Open &With…"),
+                                      QStringLiteral("Show in &Folder")}) {
+            SCOPED_TRACE(found(gone) + ": " + action.toStdString());
+            dialogs.messages.clear();
+            rightClick(gone);
+            choose(action);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text,
+                      QStringLiteral("\"%1\" is no longer there; it was moved or deleted after "
+                                     "the search.")
+                          .arg(QString::fromStdString(found(gone))));
+            EXPECT_EQ(dialogs.messages[0].owner, &window);
+        }
     }
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_EQ(list()->model()->rowCount(), 3);
     EXPECT_EQ(row(1).data().toString(), QString::fromStdString(found(1)));
     EXPECT_EQ(window.controls().lblCount->text(), " 3");
+}
+
+TEST_F(FoundFilesActionsTest, AMenuChosenAfterTheResultsWereClearedDoesNothing)
+{
+    rightClick(1);
+    // Reset empties the list while the menu on one of its rows is open.
+    window.controls().cmdSearch->click();
+    ASSERT_EQ(list()->model()->rowCount(), 0);
+    for (const QString& action : {QStringLiteral("&Open"), QStringLiteral("Open &With…"),
+                                  QStringLiteral("Show in &Folder")}) {
+        SCOPED_TRACE(action.toStdString());
+        item(action)->trigger();
+    }
+    menu()->hide();
+    EXPECT_TRUE(desktop.calls.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FoundFilesActionsTest, AFileNoApplicationCanOpenIsSaidSo)
@@ -304,6 +329,15 @@ TEST_F(FoundFilesActionsTest, CopiesTakeEverySelectedRowInTheListsOrder)
     EXPECT_EQ(clipboard->text(),
               QString::fromStdString(found(1)) + '\n' + QString::fromStdString(found(2)));
     EXPECT_FALSE(clipboard->mimeData()->hasUrls());
+
+    // With nothing selected the keys copy the current row.
+    clipboard->clear();
+    list()->clearSelection();
+    list()->selectionModel()->setCurrentIndex(row(2), QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+    QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_THAT(clipboard->mimeData()->urls(), ElementsAre(localFile(found(2))));
 }
 
 TEST_F(FoundFilesActionsTest, SelectedRowsAreDraggedOutAsFiles)
