@@ -4,6 +4,11 @@
 
 void FileList::setFolder(const FolderList& folders)
 {
+    // The walk sets the folder it is in again before each subfolder; a
+    // listing is made for one folder at one time, and this list holds it, so
+    // the same listing is the same folder, its matches already at hand.
+    if (m_listing && folders.listing() == m_listing)
+        return;
     m_folder = folders.path();
     m_listing = folders.listing();
     const FilePattern* walkPattern = folders.walkPattern();
