@@ -62,13 +62,13 @@ bool FolderWalk::addFiles()
     const int files = m_filList.count();
     if (files == 0)
         return false;
-    const std::string& folder = m_dirList.path();
-    for (int i = 0; i < files; ++i) {
-        if (!m_found.add(folder, m_filList.name(i))) {
-            m_dialogs.message(QStringLiteral("You've filled the list box. Abandoning search..."),
-                              QLatin1String(ProductName));
-            return true;
-        }
+    const std::size_t added =
+        m_found.addEach(m_dirList.path(), static_cast<std::size_t>(files),
+                        [this](std::size_t i) { return m_filList.name(static_cast<int>(i)); });
+    if (added < static_cast<std::size_t>(files)) {
+        m_dialogs.message(QStringLiteral("You've filled the list box. Abandoning search..."),
+                          QLatin1String(ProductName));
+        return true;
     }
     return false;
 }

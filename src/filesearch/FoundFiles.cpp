@@ -64,20 +64,6 @@ std::uint32_t FoundFiles::folderOf(const std::string& path)
     return m_chain.back().second;
 }
 
-bool FoundFiles::add(const std::string& folder, std::string_view name)
-{
-    if (m_names.size() >= m_capacity || name.size() > LongestName || folder.empty() ||
-        folder.front() != '/')
-        return false;
-    const std::uint32_t record = folderOf(folder);
-    if (record == NoFolder)
-        return false;
-    if (m_runs.empty() || m_runs.back().folder != record)
-        m_runs.push_back({static_cast<std::uint32_t>(m_names.size()), record});
-    m_names.push_back(addText(name));
-    return true;
-}
-
 void FoundFiles::clear()
 {
     // Give the memory back: a reset after a huge search should not keep it.

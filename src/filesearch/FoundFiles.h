@@ -27,7 +27,15 @@ public:
     // Adds folder + "/" + name at the end ("/" itself gets no second "/");
     // folder is an absolute path. False when the list is full or the name
     // too long.
-    bool add(const std::string& folder, std::string_view name);
+    bool add(const std::string& folder, std::string_view name)
+    {
+        return addEach(folder, 1, [name](std::size_t) { return name; }) == 1;
+    }
+    // Adds folder + "/" + nameAt(i) for i from 0 to count - 1, as add() would
+    // one by one but with the folder found once; returns how many it added,
+    // fewer than count where add() would have failed.
+    template <typename NameAt>
+    std::size_t addEach(const std::string& folder, std::size_t count, NameAt nameAt);
     void clear();
 
     std::size_t count() const { return m_names.size(); }
@@ -55,6 +63,10 @@ private:
         std::uint32_t folder;
     };
 
+    bool takes(std::string_view name) const
+    {
+        return m_names.size() < m_capacity && name.size() <= LongestName;
+    }
     std::uint32_t folderOf(const std::string& path);
     std::uint32_t addText(std::string_view text);
     std::string_view textAt(std::uint32_t at) const;
@@ -70,3 +82,23 @@ private:
     std::string m_chainPath;
     std::vector<std::pair<std::size_t, std::uint32_t>> m_chain;
 };
+
+template <typename NameAt>
+std::size_t FoundFiles::addEach(const std::string& folder, std::size_t count, NameAt nameAt)
+{
+    if (count == 0 || folder.empty() || folder.front() != '/' || !takes(nameAt(0)))
+        return 0;
+    const std::uint32_t record = folderOf(folder);
+    if (record == NoFolder)
+        return 0;
+    if (m_runs.empty() || m_runs.back().folder != record)
+        m_runs.push_back({static_cast<std::uint32_t>(m_names.size()), record});
+    std::size_t added = 0;
+    for (; added < count; ++added) {
+        const std::string_view name = nameAt(added);
+        if (!takes(name))
+            break;
+        m_names.push_back(addText(name));
+    }
+    return added;
+}
