@@ -138,6 +138,36 @@ TEST(NeroImage, ADamagedImageIsRefusedWithWhatIsDamaged)
     EXPECT_TRUE(openDiscImage(good, error)) << error;
 }
 
+// CD-Text packs that cannot be decoded (the CDTX chunk that made libcdio's
+// own Nero reader free memory twice) leave the disc playable without names,
+// and libcdio's warnings about them off the terminal (it prints them on
+// standard output).
+TEST(NeroImage, UndecodableCdTextLeavesTheDiscWithoutNames)
+{
+    MadeDiscImage made;
+    const std::string good = made.make("album.nrg", "--title Album --track-title One", "3 2");
+    ASSERT_FALSE(good.empty());
+    for (const char filler : {'\xff', '\0', '\x8f'}) {
+        SCOPED_TRACE(static_cast<int>(filler));
+        std::string image = made.readText("album.nrg");
+        const std::size_t cdtx = chunkAt(image, "CDTX");
+        const std::size_t length = be(image, cdtx + 4, 4);
+        image.replace(cdtx + 8, length, length, filler);
+        made.writeText("album.nrg", image);
+        std::string error;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const auto drive = openDiscImage(good, error);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_TRUE(drive) << error;
+        CdToc toc;
+        ASSERT_TRUE(drive->readToc(toc));
+        EXPECT_EQ(toc.tracks.size(), 2u);
+        EXPECT_EQ(toc.disc.title, "");
+    }
+}
+
 // Version 1 and 2, disc at once and track at once: the tracks start where
 // the image says, with the samples of the same disc's plain bin, and the
 // CD-Text chunk names them.

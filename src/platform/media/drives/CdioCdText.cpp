@@ -1,5 +1,6 @@
 #include "platform/media/drives/CdioCdText.h"
 
+#include "platform/media/drives/CdioLogCapture.h"
 #include "platform/media/images/Utf8.h"
 
 #include <cdio/cdio.h>
@@ -87,6 +88,10 @@ bool readCdTextPacks(const std::string& packs, CdToc& toc)
     if (!cdtext)
         return false;
     std::vector<std::uint8_t> data(packs.begin(), packs.end());
+    // Packs from an image may be anything; what libcdio says of them is
+    // not for the terminal.
+    std::string ignored;
+    const CdioLogCapture quiet(ignored);
     const bool read = !data.empty() && cdtext_data_init(cdtext, data.data(), data.size()) == 0;
     if (read) {
         const CdTextReader reader(cdtext, false);

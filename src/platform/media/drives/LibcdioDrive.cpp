@@ -2,11 +2,11 @@
 
 #include "platform/media/command/MciTime.h"
 #include "platform/media/drives/CdioCdText.h"
+#include "platform/media/drives/CdioLogCapture.h"
 #include "platform/media/images/CueSheet.h"
 #include "platform/media/images/PlainFile.h"
 
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cdio/memory.h>
 #include <cdio/mmc.h>
 #include <cdio/mmc_hl_cmds.h>
@@ -19,31 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// libcdio reports problems through a process-wide log handler. The drive
-// keeps the last error of its own calls, for the user's message, and keeps
-// libcdio from printing to the terminal.
-thread_local std::string* t_cdioLog = nullptr;
-
-void logToCapture(cdio_log_level_t level, const char message[])
-{
-    if (t_cdioLog && level >= CDIO_LOG_WARN && message)
-        *t_cdioLog = message;
-}
-
-class LogCapture
-{
-public:
-    explicit LogCapture(std::string& into)
-    {
-        static std::once_flag installed;
-        std::call_once(installed, [] { cdio_log_set_handler(logToCapture); });
-        t_cdioLog = &into;
-    }
-    ~LogCapture() { t_cdioLog = nullptr; }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
 
 bool readTocFrom(CdIo_t* handle, CdToc& toc)
 {
@@ -188,7 +163,7 @@ CdIo_t* LibcdioDrive::openHandle(const std::string& path, Kind kind, std::string
         return nullptr;
     }
     std::string log;
-    LogCapture capture(log);
+    CdioLogCapture capture(log);
     CdIo_t* handle = nullptr;
     switch (kind) {
     case Kind::Device:
@@ -271,7 +246,7 @@ bool LibcdioDrive::readAudio(int start, int count, std::uint8_t* buffer)
     if (!m_handle || start < 0 || count <= 0)
         return false;
     std::string log;
-    LogCapture capture(log);
+    CdioLogCapture capture(log);
     return cdio_read_audio_sectors(m_handle, buffer, start, static_cast<unsigned>(count)) ==
            DRIVER_OP_SUCCESS;
 }
