@@ -1,5 +1,7 @@
 #include "ui/AccessibleWindows.h"
 
+#include "ui/ReadingOrder.h"
+
 #include <QAccessible>
 #include <QDialog>
 #include <QLabel>
@@ -51,6 +53,28 @@ TEST(AccessibleWindows, ControlsAreToldInReadingOrder)
 
     EXPECT_EQ(toldNames(&window), (QStringList{"Q1", "Q2", "Q3", "EXIT", ""}));
     EXPECT_EQ(toldNames(panel), (QStringList{"left", "right"}));
+}
+
+// Controls given bottom or right first: one that ends where the other starts
+// is read before it; one that overlaps the other by a pixel leaves the given
+// order standing.
+TEST(ReadingOrder, AControlEndingWhereAnotherStartsIsReadFirst)
+{
+    const struct
+    {
+        const char* name;
+        QRect first;
+        QRect second;
+        std::vector<std::size_t> order;
+    } cases[]{
+        {"touching below", QRect(0, 30, 100, 30), QRect(0, 0, 100, 30), {1, 0}},
+        {"one pixel apart below", QRect(0, 31, 100, 30), QRect(0, 0, 100, 30), {1, 0}},
+        {"overlapping below", QRect(0, 29, 100, 30), QRect(0, 0, 100, 30), {0, 1}},
+        {"touching to the right", QRect(30, 0, 30, 30), QRect(0, 0, 30, 30), {1, 0}},
+        {"overlapping to the right", QRect(29, 0, 30, 30), QRect(0, 0, 30, 30), {0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readingOrder({c.first, c.second}), c.order) << c.name;
 }
 
 // A dialog whose tab order is part of its design is told in that order from

@@ -47,23 +47,29 @@ private:
 void buildMachine(FileTree& tree)
 {
     using mountinfo::line;
-    tree.write("/proc/self/mountinfo",
-               line(21, "/dev/sda1", "/", "ext4") + line(22, "proc", "/proc", "proc") +
-                   line(23, "sysfs", "/sys", "sysfs") + line(24, "tmpfs", "/dev/shm", "tmpfs") +
-                   line(25, "/dev/sda2", "/home", "ext4") +
-                   line(26, "/dev/sdb1", "/media/usb\\040stick", "vfat") +
-                   line(27, "/dev/sr0", "/media/cdrom", "iso9660") +
-                   line(28, "tmpfs", "/run", "tmpfs") +
-                   line(29, "server:/export", "/mnt/nfs", "nfs4") +
-                   line(30, "systemd-1", "/auto", "autofs") +
-                   line(31, "gvfsd-fuse", "/run/user/1000/gvfs", "fuse.gvfsd-fuse") +
-                   line(32, "/dev/zram0", "/var/cache", "ext4") +
-                   line(33, "/dev/sda1", "/etc/hosts", "ext4") + "a-broken-line\n" +
-                   line(34, "/dev/sda3", "/home", "ext4"));
-    for (const char* node : {"/dev/sda1", "/dev/sda2", "/dev/sda3", "/dev/sdb1", "/dev/sr0"})
+    tree.write(
+        "/proc/self/mountinfo",
+        line(21, "/dev/sda1", "/", "ext4") + line(22, "proc", "/proc", "proc") +
+            line(23, "sysfs", "/sys", "sysfs") + line(24, "tmpfs", "/dev/shm", "tmpfs") +
+            line(25, "/dev/sda2", "/home", "ext4") +
+            line(26, "/dev/sdb1", "/media/usb\\040stick", "vfat") +
+            line(27, "/dev/sr0", "/media/cdrom", "iso9660") + line(28, "tmpfs", "/run", "tmpfs") +
+            line(29, "server:/export", "/mnt/nfs", "nfs4") +
+            line(30, "systemd-1", "/auto", "autofs") +
+            line(31, "gvfsd-fuse", "/run/user/1000/gvfs", "fuse.gvfsd-fuse") +
+            line(32, "/dev/zram0", "/var/cache", "ext4") +
+            line(33, "/dev/sda1", "/etc/hosts", "ext4") + "a-broken-line\n" +
+            line(34, "/dev/sda3", "/home", "ext4") + line(35, "/dev/sda4", "/sysroot", "ext4") +
+            line(36, "tmpfs", "/devel", "tmpfs") +
+            line(37, "/dev/loop0", "/media/udf\\040image", "udf") +
+            line(38, "/dev/sda1", "/run/secrets/quillbay-token", "ext4"));
+    for (const char* node : {"/dev/sda1", "/dev/sda2", "/dev/sda3", "/dev/sda4", "/dev/sdb1",
+                             "/dev/sr0", "/dev/loop0"})
         tree.write(node, "");
-    // A single file mounted over another, as containers do.
+    // Single files mounted over others, as containers do: one the machine
+    // running the test has too, and one it has not.
     tree.write("/etc/hosts", "127.0.0.1 localhost\n");
+    tree.write("/run/secrets/quillbay-token", "secret\n");
     tree.write("/sys/devices/pci0/block/sda/removable", "0\n");
     tree.write("/sys/devices/usb1/block/sdb/removable", "1\n");
     for (const char* part : {"sda/sda1", "sda/sda2", "sda/sda3"}) {
@@ -102,8 +108,9 @@ TEST(LinuxSystemFacts, DrivesAreTheMountedFileSystemsByType)
     const LinuxSystemFacts facts(tree.root());
     const System system(facts);
 
-    EXPECT_EQ(facts.driveRoots(), QStringList({"/", "/home", "/media/usb stick", "/media/cdrom",
-                                               "/run", "/mnt/nfs", "/var/cache"}));
+    EXPECT_EQ(facts.driveRoots(),
+              QStringList({"/", "/home", "/media/usb stick", "/media/cdrom", "/run", "/mnt/nfs",
+                           "/var/cache", "/sysroot", "/devel", "/media/udf image"}));
     const struct
     {
         const char* root;
@@ -116,16 +123,22 @@ TEST(LinuxSystemFacts, DrivesAreTheMountedFileSystemsByType)
         {"/run", "RAM-disk"},
         {"/var/cache", "RAM-disk"},
         {"/mnt/nfs", "Network drive"},
+        // Below the kernel's views, or only named like them.
         {"/proc", ""},
         {"/dev/shm", ""},
+        {"/sysroot", "Fixed drive"},
+        {"/devel", "RAM-disk"},
+        // A disc image mounted from a loop device.
+        {"/media/udf image", "CD-ROM drive"},
         {"/etc/hosts", ""},
+        {"/run/secrets/quillbay-token", ""},
         {"/home/alice", ""},
         {"relative", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(system.DriveType(c.root), QLatin1String(c.type)) << c.root;
     // removable, fixed, CD-ROM, RAM disk, network
-    EXPECT_EQ(driveCounts(system), (std::array<int, 5>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(driveCounts(system), (std::array<int, 5>{1, 3, 2, 3, 1}));
 }
 
 // The facts live as long as the program: a drive mounted or unmounted while
