@@ -34,6 +34,7 @@ struct ReadAhead::Folder
     FolderRef parent; // keeps the chain up to the start alive, for ordering
     int index = -1;   // among the parent's subfolders
     int depth = 0;
+    Place place;
 
     int error = 0;
     std::exception_ptr failure;
@@ -195,6 +196,7 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     folder->parent = parent;
     folder->index = index;
     folder->depth = parent->depth + 1;
+    folder->place = parent->place.subfolder(index, parent->slotCount());
     // The parent stays open while this subfolder is unopened, and its
     // listing never changes, so neither needs the lock.
     const std::string name(parent->listing->folderName(index));
@@ -233,7 +235,9 @@ void ReadAhead::adopt(const FolderRef& folder)
                                                       std::memory_order_relaxed);
                 ++folder->unopened;
                 if (!m_workers.empty())
-                    m_queue.push({folder, static_cast<int>(i)});
+                    m_queue.push(
+                        {folder, static_cast<int>(i),
+                         folder->place.subfolder(static_cast<int>(i), folder->slotCount())});
             }
         }
         folder->untaken = folder->unopened;
@@ -377,10 +381,31 @@ void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
     wakeWorker();
 }
 
+ReadAhead::Place ReadAhead::Place::subfolder(int index, int count) const
+{
+    Place place;
+    const unsigned __int128 share = exact ? (end - start - 1) / static_cast<unsigned>(count) : 0;
+    if (share == 0) {
+        place.exact = false;
+        return place;
+    }
+    // The last subfolder is walked first, so it gets the lowest share.
+    place.start = start + 1 + share * static_cast<unsigned>(count - 1 - index);
+    place.end = place.start + share;
+    return place;
+}
+
+bool ReadAhead::LaterInWalk::operator()(const Pending& a, const Pending& b) const
+{
+    if (a.place.exact && b.place.exact)
+        return a.place.start > b.place.start;
+    return byParents(a, b);
+}
+
 // The walk goes depth first, from a folder's last subfolder to its first.
 // Positions are "subfolder index of parent"; a folder's position comes
 // before all positions inside it.
-bool ReadAhead::LaterInWalk::operator()(const Pending& a, const Pending& b) const
+bool ReadAhead::LaterInWalk::byParents(const Pending& a, const Pending& b)
 {
     const Folder* pa = a.parent.get();
     const Folder* pb = b.parent.get();

@@ -87,15 +87,35 @@ public:
     bool finished() const { return m_running.load(std::memory_order_acquire) == 0; }
 
 private:
+    // A folder's place in the walk's order. The walk's tree is laid over
+    // the numbers from 0 to 2^128 - 1: each folder owns a stretch of them,
+    // starting with its own, and shares the rest among its subfolders in the
+    // order the walk enters them (the last one first). Of two folders, the
+    // one whose place starts lower comes first in the walk, so the queue
+    // orders them by one number. A subfolder of a tree so wide and deep that
+    // its share would be empty has no exact place; it, and what lies below
+    // it, are ordered by their chains of parents instead.
+    struct Place
+    {
+        unsigned __int128 start = 0;
+        unsigned __int128 end = ~static_cast<unsigned __int128>(0);
+        bool exact = true;
+
+        // The place of subfolder index of count, of a folder at this place.
+        Place subfolder(int index, int count) const;
+    };
     struct Pending
     {
         FolderRef parent;
         int index;
+        Place place;
     };
     // Orders the queue so that its top is the earliest in the walk's order.
     struct LaterInWalk
     {
         bool operator()(const Pending& a, const Pending& b) const;
+        // By the chains of parents, for folders without an exact place.
+        static bool byParents(const Pending& a, const Pending& b);
     };
 
     FolderRef read(const FolderRef& parent, int index);

@@ -7,8 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,49 @@ template <typename Done> bool waitFor(Done done)
 bool startsWith(const std::string& text, const std::string& start)
 {
     return text.compare(0, start.size(), start) == 0;
+}
+
+// With the walk held at its start folder, a lone worker reads the whole
+// tree ahead, one folder at a time: always the earliest in the walk's order
+// that is known and unread, so exactly the order the walk then enters them.
+TEST(ReadAheadOrderTest, ALoneWorkerReadsAheadInTheWalksOrder)
+{
+    using Kind = FolderEntry::Kind;
+    FakeFolderReader reader(FakeFolderReader::Source::Memory);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tree{
+        {"/r", {"a", "b", "c"}},
+        {"/r/a", {"x", "y"}},
+        {"/r/a/x", {}},
+        {"/r/a/y", {"p"}},
+        {"/r/a/y/p", {}},
+        {"/r/b", {}},
+        {"/r/c", {"k", "l", "m"}},
+        {"/r/c/k", {}},
+        {"/r/c/l", {}},
+        {"/r/c/m", {}}};
+    for (const auto& [path, subfolders] : tree) {
+        auto& folder = reader.folders[path];
+        for (const std::string& name : subfolders)
+            folder.push_back({name, Kind::Folder});
+    }
+    std::mutex mutex;
+    std::vector<std::string> order;
+    reader.afterRead = [&](const std::string& path) {
+        const std::lock_guard lock(mutex);
+        order.push_back(path);
+    };
+
+    FolderEntries entries;
+    std::unique_ptr<OpenFolder> open;
+    ASSERT_EQ(reader.read("/r", entries, &open), 0);
+    order.clear();
+    ReadAhead readAhead(reader, 1);
+    readAhead.start(FolderListing::of(entries), std::move(open));
+    ASSERT_TRUE(waitFor([&] { return reader.totalReads() == static_cast<int>(tree.size()); }));
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(order, (std::vector<std::string>{"/r/c", "/r/c/m", "/r/c/l", "/r/c/k", "/r/b", "/r/a",
+                                               "/r/a/y", "/r/a/y/p", "/r/a/x"}));
+    readAhead.stop();
 }
 
 // While one worker lists a big folder that the walk enters first, the other
