@@ -6,6 +6,7 @@
 #include "platform/media/images/ImageDrive.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
