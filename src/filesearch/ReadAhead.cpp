@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <sched.h>
 
-// Bytes of reported entries past which a thread's buffer for them is not
-// kept: most folders take a few hundred.
-constexpr std::size_t LargestKeptEntries = 256 * 1024;
-
 enum class SlotState : std::uint8_t
 {
     NotWalkable,
@@ -201,9 +197,7 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     // listing never changes, so neither needs the lock.
     const std::string name(parent->listing->folderName(index));
     try {
-        // One buffer per thread for what the reader reports, kept for its
-        // next folder unless a big folder made it big.
-        thread_local FolderEntries entries;
+        FolderEntries entries;
         folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
         if (folder->error == 0) {
             folder->listing = FolderListing::of(entries);
@@ -213,8 +207,6 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
                 folder->bytes += folder->matches->capacity() * sizeof(std::uint32_t);
             }
         }
-        if (entries.capacity() > LargestKeptEntries)
-            entries = FolderEntries();
     } catch (...) {
         folder->failure = std::current_exception();
     }
