@@ -102,6 +102,9 @@ class ClockTest(unittest.TestCase):
         self.desktop.keys(reminder, "Return")
         wait_until(lambda: not self.desktop.is_mapped(reminder), what="the message to close")
         self.assertIsNone(self.program.process.poll())
+        # Closed while hidden to the tray, the program ends as usual.
+        self.desktop.close_window(window)
+        self.assertEqual(self.program.exit_code(), 0)
 
 
 if __name__ == "__main__":
