@@ -18,7 +18,8 @@
 // Disc images as rippers write them: what playing each codec costs the
 // process beside the same disc as a raw bin, what a seek into the middle of
 // a ten-minute track costs, and how long opening an album of one file a
-// track takes (20 tracks, and the most a disc holds, 99). Images come from
+// track takes (20 tracks, and the most a disc holds, 99), and opening a
+// 99-track cdrdao table and Nero image. Images come from
 // tools/make-cd-image.py as WAV files, encoded here by flac, wavpack, jmac
 // (Monkey's Audio) and ffmpeg (ALAC); playing goes to a private PulseAudio
 // server with a null sink, started here. FLAC is also decoded by FFmpeg
@@ -241,6 +242,32 @@ BENCHMARK(openAlbum)
     ->Args({1, 99})
     ->Args({2, 99})
     ->Unit(benchmark::kMillisecond);
+
+// Opening a cdrdao table of contents and a Nero image of 99 tracks (the
+// most a disc holds) over one raw file, as the program does at start-up, up
+// to knowing the number of tracks; both readers take the goal of 100 ms.
+void openTocAndNero(benchmark::State& state)
+{
+    const char* const name = state.range(0) == 0 ? "disc.toc" : "disc.nrg";
+    MadeDiscImage image;
+    std::string lengths;
+    for (int t = 0; t < 99; ++t)
+        lengths += " 4";
+    const std::string path = image.make(name, "--title Album --track-title One", lengths);
+    if (path.empty()) {
+        state.SkipWithError("no image");
+        return;
+    }
+    state.SetLabel(state.range(0) == 0 ? "cdrdao .toc" : "Nero .nrg");
+    for (auto _ : state) {
+        const auto service = createSystemMediaService(path);
+        ask(*service, "open cdaudio alias cd wait shareable");
+        if (ask(*service, "status cd number of tracks wait") != "99")
+            state.SkipWithError("the image did not open with all its tracks");
+        ask(*service, "close cd");
+    }
+}
+BENCHMARK(openTocAndNero)->ArgName("nero")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
