@@ -239,17 +239,22 @@ bool FfmpegAudioFile::setUp(std::string& error)
     m_rate = m_codec->sample_rate;
     m_lossy = isLossy(m_codec->codec_id);
     m_firstStamp = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-    if (m_codec->sample_fmt == AV_SAMPLE_FMT_NONE && m_rate > 0) {
-        // Some decoders (WavPack's) learn their sample format from the
-        // first block: decode it, then start again.
-        if (!decodeNext() || !restartAt(m_firstStamp, 0)) {
-            error = "cannot be decoded: its audio is damaged";
-            return false;
-        }
+    const bool probe = m_codec->sample_fmt == AV_SAMPLE_FMT_NONE && m_rate > 0;
+    // Some decoders (WavPack's) learn their sample format from the first
+    // block: decode it first.
+    if (probe && !decodeNext()) {
+        error = "cannot be decoded: its audio is damaged";
+        return false;
     }
     error = shapeOf(*m_codec, *stream.codecpar, m_shift).whyNotPlayable();
     if (!error.empty())
         return false;
+    // The block decoded is kept as the file's first, unless it was taken in
+    // before its samples' shift was known or does not say where it lies.
+    if (probe && (m_shift != 0 || m_pendingStart != 0) && !restartAt(m_firstStamp, 0)) {
+        error = "cannot be decoded: it cannot be read again from its start";
+        return false;
+    }
 
     // A length guessed from the bit rate is no length: then, and when none
     // is recorded, the file is read to its end.
@@ -267,7 +272,8 @@ bool FfmpegAudioFile::setUp(std::string& error)
         error = "lasts longer than 100 minutes, more than a CD holds";
         return false;
     }
-    m_cursor = 0;
+    if (m_pending.empty())
+        m_cursor = 0;
     m_next = 0;
     return true;
 }
