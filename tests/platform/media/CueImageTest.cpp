@@ -240,6 +240,11 @@ TEST(CueImage, SheetShapesAsRippersWriteThem)
          {{"01 My Song.wav", 75}},
          {0},
          75},
+        {"a FILE named in other letter case past ASCII",
+         "FILE \"MOTÖRHEAD – ÅSA.WAV\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
+         {{"Motörhead – Åsa.wav", 75}},
+         {0},
+         75},
         {"a FILE named in the sheet's code page",
          "TITLE \"Ace of Spades \x96 Live\"\nFILE \"Mot\xf6rhead.wav\" WAVE\nTRACK 01 AUDIO\n"
          "INDEX 01 00:00:00\n",

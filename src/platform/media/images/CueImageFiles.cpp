@@ -1,6 +1,10 @@
 #include "platform/media/images/CueImageFiles.h"
 
+#include <cwchar>
+#include <cwctype>
 #include <filesystem>
+#include <locale.h>
+#include <optional>
 #include <strings.h>
 #include <vector>
 
@@ -12,6 +16,45 @@ bool present(const fs::path& path)
 {
     std::error_code failed;
     return fs::exists(fs::symlink_status(path, failed));
+}
+
+// name with every letter in lower case, UTF-8 read in the C.UTF-8 locale
+// whatever the program's own; nothing when name is no UTF-8.
+std::optional<std::wstring> folded(const std::string& name)
+{
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (!unicode)
+        return std::nullopt;
+    std::wstring out;
+    std::mbstate_t state{};
+    const char* at = name.data();
+    std::size_t left = name.size();
+    const locale_t before = ::uselocale(unicode);
+    while (left > 0) {
+        wchar_t c = 0;
+        std::size_t used = std::mbrtowc(&c, at, left, &state);
+        if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
+            ::uselocale(before);
+            return std::nullopt;
+        }
+        used = used == 0 ? 1 : used;
+        out += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        at += used;
+        left -= used;
+    }
+    ::uselocale(before);
+    return out;
+}
+
+// Whether two names are the same but for letter case: in UTF-8 for any
+// letter (MOTÖRHEAD.WAV and Motörhead.wav), else byte for byte in ASCII.
+bool sameButCase(const std::string& a, const std::string& b)
+{
+    const std::optional<std::wstring> foldedA = folded(a);
+    const std::optional<std::wstring> foldedB = folded(b);
+    if (foldedA && foldedB)
+        return *foldedA == *foldedB;
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 // The entry of folder named part, exactly or else in other letter case;
@@ -27,8 +70,7 @@ fs::path entryNamed(const fs::path& folder, const std::string& part)
     for (auto entries = fs::directory_iterator(folder.empty() ? "." : folder, failed);
          !failed && entries != fs::directory_iterator(); entries.increment(failed)) {
         const std::string candidate = entries->path().filename().string();
-        if (strcasecmp(candidate.c_str(), part.c_str()) == 0 &&
-            (found.empty() || candidate < found))
+        if (sameButCase(candidate, part) && (found.empty() || candidate < found))
             found = candidate;
     }
     return found.empty() ? fs::path() : folder / found;
