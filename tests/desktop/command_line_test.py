@@ -21,6 +21,7 @@ class CommandLineTest(unittest.TestCase):
             sheet.write('FILE "album.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n')
         self.env = {name: value for name, value in os.environ.items()
                     if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        # LeakSanitizer cannot run under strace, which these runs need.
         self.env.update({"QUILLBAY_CD": self.image, "ASAN_OPTIONS": "detect_leaks=0"})
 
     def run_program(self, *args):
