@@ -24,4 +24,6 @@ public:
     // Puts the disc image in and plays it from track 1 (CdDiscChange), once
     // no other handler of the player runs.
     virtual void changeDisc(const QString& imagePath) = 0;
+    // Sets the sound's volume in thousandths of full, as a mixer would.
+    virtual void setVolume(int thousandths) = 0;
 };

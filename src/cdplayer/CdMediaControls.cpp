@@ -88,6 +88,11 @@ void CdMediaControls::openDisc(const QString& imagePath)
     m_buttons.changeDisc(imagePath);
 }
 
+void CdMediaControls::setVolume(double volume)
+{
+    m_buttons.setVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 1000)));
+}
+
 qint64 CdMediaControls::positionNow() const
 {
     qint64 position = m_shown.positionMicroseconds;
@@ -125,6 +130,7 @@ MediaPlayerStatus CdMediaControls::currentStatus() const
     s.canGoNext = m_buttons.isEnabled(CdButton::ftrack);
     s.canGoPrevious = m_buttons.isEnabled(CdButton::btrack);
     s.trackId = trackId(0);
+    s.volume = m_cd.volume / 1000.0;
     if (!m_cd.intDiscLoaded || m_cd.intTrack < 1 || m_cd.intTrack > m_cd.intTrackCount)
         return s;
     s.playback = m_cd.intPlaying     ? Playback::Playing
@@ -167,6 +173,8 @@ void CdMediaControls::statusUpdated()
         next.title != before.title || next.artist != before.artist || next.album != before.album ||
         next.albumArtist != before.albumArtist)
         changes |= MediaPlayerRemote::MetadataChanged;
+    if (next.volume != before.volume)
+        changes |= MediaPlayerRemote::VolumeChanged;
     if (next.canPlay != before.canPlay || next.canPause != before.canPause ||
         next.canGoNext != before.canGoNext || next.canGoPrevious != before.canGoPrevious ||
         next.canSeek != before.canSeek)

@@ -28,6 +28,7 @@ public:
     void seek(qint64 offsetMicroseconds) override;
     void setPosition(const QString& trackId, qint64 positionMicroseconds) override;
     void openDisc(const QString& imagePath) override;
+    void setVolume(double volume) override;
     MediaPlayerStatus status() const override { return m_shown; }
     qint64 positionNow() const override;
 

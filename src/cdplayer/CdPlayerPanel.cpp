@@ -1,6 +1,8 @@
 #include "cdplayer/CdPlayerPanel.h"
 
+#include "cdplayer/CdReply.h"
 #include "cdplayer/CdState.h"
+#include "cdplayer/MciChannel.h"
 #include "platform/SleepInhibitor.h"
 
 #include <QApplication>
@@ -11,7 +13,8 @@
 
 CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
                              Dialogs& dialogs, QLocale locale, Desktop desktop)
-    : m_c(controls), m_cd(state), m_sleep(desktop.sleep), m_status(channel, state, *this),
+    : m_c(controls), m_mci(channel), m_cd(state), m_sleep(desktop.sleep),
+      m_status(channel, state, *this),
       m_transport(channel, state, m_status, dialogs, std::move(locale)),
       m_discChange(desktop.discs, channel, state, m_status, dialogs),
       m_mediaControls(state, *this, desktop.remote, desktop.clock)
@@ -40,6 +43,7 @@ bool CdPlayerPanel::runHandler(const std::function<void()>& handler)
 {
     if (!m_guard.run(handler))
         return false;
+    readVolume();
     m_mediaControls.statusUpdated();
     m_sleep.setInhibited(m_cd.intPlaying);
     return true;
@@ -78,6 +82,27 @@ void CdPlayerPanel::toTrackStart()
     if (QApplication::activeModalWidget() || !m_c.rew->isEnabled())
         return;
     runHandler([this] { m_transport.toTrackStart(); });
+}
+
+void CdPlayerPanel::setVolume(int thousandths)
+{
+    if (QApplication::activeModalWidget())
+        return;
+    runHandler([this, thousandths] {
+        m_mci.SendMciCommand("set cd audio volume to " + std::to_string(thousandths), true);
+    });
+}
+
+void CdPlayerPanel::readVolume()
+{
+    // A failed query leaves an older reply of another kind: the last volume
+    // read stays.
+    m_mci.QueryMciStatus("status cd volume");
+    if (m_mci.lngMciResult() != 0)
+        return;
+    const auto thousandths = cdreply::wholeNumber(m_mci.reply());
+    if (thousandths && *thousandths <= 1000)
+        m_cd.volume = static_cast<std::int16_t>(*thousandths);
 }
 
 QPushButton* CdPlayerPanel::button(CdButton which) const

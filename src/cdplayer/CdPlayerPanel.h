@@ -59,6 +59,9 @@ private:
     void press(CdButton button) override;
     void moveBy(std::int64_t seconds) override;
     void toTrackStart() override;
+    void setVolume(int thousandths) override;
+    // The sound's volume, which a mixer may change at any time.
+    void readVolume();
 
     void onClick(QPushButton* button, void (CdTransport::*handler)());
     // Runs a handler through the gate, then passes on what it changed.
@@ -66,6 +69,7 @@ private:
     QPushButton* button(CdButton which) const;
 
     const CdPlayerControls& m_c;
+    MciChannel& m_mci;
     CdState& m_cd;
     SleepInhibitor& m_sleep;
     CdStatus m_status;

@@ -11,7 +11,9 @@ struct CdState
     bool intDiscLoaded = false;
     bool intPlaying = false;
     bool intDoorOpen = false;
-    bool devicePaused = false; // the device's mode reply at the last update was "paused"
+    bool devicePaused = false;
+    std::int16_t volume = 1000; // the sound's, in thousandths of full, as last read // the device's
+                                // mode reply at the last update was "paused"
     std::int32_t lngFfSeconds = 0;
     std::int16_t intTrack = 0;
     std::int16_t intMinute = 0;

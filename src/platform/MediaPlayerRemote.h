@@ -29,6 +29,7 @@ struct MediaPlayerStatus
     bool canGoNext = false;
     bool canGoPrevious = false;
     bool canSeek = false;
+    double volume = 1.0; // as the mixer shows the stream: 0 silent, 1 full
 
     bool operator==(const MediaPlayerStatus&) const = default;
 };
@@ -54,6 +55,9 @@ public:
     // Puts the disc image in and plays it from track 1, as a drop of it on
     // the main window does.
     virtual void openDisc(const QString& imagePath) = 0;
+    // Sets the sound's volume, 0 (silent) to 1 (full); outside that, the
+    // nearer end.
+    virtual void setVolume(double volume) = 0;
     virtual MediaPlayerStatus status() const = 0;
     // The position now: the last update's, moved on by the time since while
     // the disc plays.
@@ -81,7 +85,8 @@ public:
     {
         PlaybackChanged = 1,
         MetadataChanged = 2,
-        CapabilitiesChanged = 4
+        CapabilitiesChanged = 4,
+        VolumeChanged = 8
     };
 
     virtual ~MediaPlayerRemote() = default;

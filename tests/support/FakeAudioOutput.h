@@ -203,6 +203,17 @@ public:
         std::lock_guard lock(m_mutex);
         m_mediaNames.push_back(name);
     }
+    // The volume a test's "mixer" or the program set last.
+    void setVolume(double volume) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_volume = volume;
+    }
+    double volume() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_volume;
+    }
 
 private:
     enum class Mode
@@ -213,6 +224,8 @@ private:
     };
 
     FakeAudioOutput(Mode mode, std::size_t capacity) : m_mode(mode), m_capacity(capacity) {}
+
+    double m_volume = 1.0;
 
     // A test that moves the clock of the wrong mode would wait forever or
     // read nothing; it fails at once instead.

@@ -32,6 +32,10 @@ public:
     {
         calls.push_back("openDisc " + imagePath.toStdString());
     }
+    void setVolume(double volume) override
+    {
+        calls.push_back("setVolume " + std::to_string(volume));
+    }
     MediaPlayerStatus status() const override { return shown; }
     qint64 positionNow() const override { return shown.positionMicroseconds; }
 };

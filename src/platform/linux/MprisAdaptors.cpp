@@ -105,6 +105,16 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     return map;
 }
 
+double MprisPlayerAdaptor::volume() const
+{
+    return m_player.status().volume;
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    carryOut([this, volume] { m_player.setVolume(volume); });
+}
+
 qlonglong MprisPlayerAdaptor::position() const
 {
     return m_player.positionNow();

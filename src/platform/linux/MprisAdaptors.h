@@ -72,7 +72,7 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
@@ -88,8 +88,9 @@ public:
     QString playbackStatus() const;
     double rate() const { return 1.0; }
     QVariantMap metadata() const;
-    // The player has no volume of its own; the sound server's stream volume is the one to change.
-    double volume() const { return 1.0; }
+    // The sound server's volume of the player's stream.
+    double volume() const;
+    void setVolume(double volume);
     qlonglong position() const;
     bool canGoNext() const;
     bool canGoPrevious() const;

@@ -75,6 +75,8 @@ void MprisRemote::sendChanges()
         names << QStringLiteral("PlaybackStatus");
     if (changes & MetadataChanged)
         names << QStringLiteral("Metadata");
+    if (changes & VolumeChanged)
+        names << QStringLiteral("Volume");
     if (changes & CapabilitiesChanged)
         names << QStringLiteral("CanPlay") << QStringLiteral("CanPause")
               << QStringLiteral("CanGoNext") << QStringLiteral("CanGoPrevious")

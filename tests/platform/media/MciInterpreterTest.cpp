@@ -353,4 +353,27 @@ TEST(MciInterpreter, AnotherDiscPutInStopsTheOldOneAndStandsAtItsStart)
     EXPECT_EQ(rig.ask("status cd current track"), "2");
 }
 
+TEST(MciInterpreter, TheSoundsVolumeInThousandths)
+{
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    EXPECT_EQ(rig.ask("status cd volume"), "1000");
+    rig.ask("set cd audio volume to 250");
+    EXPECT_DOUBLE_EQ(rig.audio->volume(), 0.25);
+    rig.audio->setVolume(0.6); // as a mixer would
+    EXPECT_EQ(rig.ask("status cd volume"), "600");
+    rig.ask("set cd audio volume to 0");
+    EXPECT_EQ(rig.ask("status cd volume"), "0");
+    const std::vector<std::pair<const char*, MciError>> refused{
+        {"set cd audio volume to 1001", MciError::OutOfRange},
+        {"set cd audio volume to -1", MciError::BadInteger},
+        {"set cd audio volume to loud", MciError::BadInteger},
+        {"set cd audio volume", MciError::MissingParameter},
+        {"set cd audio balance to 3", MciError::UnrecognisedKeyword},
+    };
+    for (const auto& [command, error] : refused)
+        EXPECT_EQ(rig.send(command), static_cast<std::uint32_t>(error)) << command;
+    EXPECT_EQ(rig.ask("status cd volume"), "0");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/media/sound/AudioOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -244,6 +245,20 @@ MciError MciInterpreter::set(const MciCommand& command, Alias& alias)
             return MciError::BadTimeFormat;
         return MciError::None;
     }
+    if (a[0] == "audio") {
+        // "audio volume to N": the sound's volume, 0 (silent) to 1000 (full).
+        if (a.size() < 4)
+            return MciError::MissingParameter;
+        if (a.size() > 4 || a[1] != "volume" || a[2] != "to")
+            return MciError::UnrecognisedKeyword;
+        const auto level = parseMciNumber(a[3]);
+        if (!level)
+            return MciError::BadInteger;
+        if (*level < 0 || *level > 1000)
+            return MciError::OutOfRange;
+        m_output->setVolume(*level / 1000.0);
+        return MciError::None;
+    }
     if (a[0] == "door") {
         if (a.size() < 2)
             return MciError::MissingParameter;
@@ -346,6 +361,10 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
 
     if (item == "mode" && !track) {
         reply = modeWord(device.mode());
+        return MciError::None;
+    }
+    if (item == "volume" && !track) {
+        reply = std::to_string(static_cast<int>(std::lround(m_output->volume() * 1000)));
         return MciError::None;
     }
     if (item == "time format" && !track) {

@@ -35,4 +35,10 @@ public:
     // What the desktop's volume mixer shows for the stream, now and for the
     // streams that follow. Outputs that show no name ignore it.
     virtual void setMediaName(const std::string& /*name*/) {}
+    // The stream's volume as the desktop's mixer shows it, 0 (silent) to 1
+    // (full), for the stream now and those that follow; and what it is now,
+    // changed by the mixer too. Outputs without a volume of their own keep
+    // it at full.
+    virtual void setVolume(double /*volume*/) {}
+    virtual double volume() { return 1.0; }
 };

@@ -1,5 +1,6 @@
 #include "platform/media/sound/PulseAudioOutput.h"
 
+#include <algorithm>
 #include <pulse/pulseaudio.h>
 
 namespace {
@@ -82,6 +83,32 @@ void PulseAudioOutput::operationDone(pa_stream*, int, void* self)
     pa_threaded_mainloop_signal(output->m_loop, 0);
 }
 
+void PulseAudioOutput::streamsChanged(pa_context*, int event, std::uint32_t index, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    const auto facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT && type == PA_SUBSCRIPTION_EVENT_CHANGE &&
+        streamGood(output->m_stream) && index == pa_stream_get_index(output->m_stream))
+        output->askVolume();
+}
+
+void PulseAudioOutput::streamInfo(pa_context*, const pa_sink_input_info* info, int last, void* self)
+{
+    if (last || !info)
+        return;
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    output->m_volume = static_cast<double>(pa_cvolume_avg(&info->volume)) / PA_VOLUME_NORM;
+}
+
+// Called with the loop locked.
+void PulseAudioOutput::askVolume()
+{
+    if (pa_operation* operation = pa_context_get_sink_input_info(
+            m_context, pa_stream_get_index(m_stream), &PulseAudioOutput::streamInfo, this))
+        pa_operation_unref(operation);
+}
+
 bool PulseAudioOutput::connect(std::string& error)
 {
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
@@ -117,8 +144,17 @@ bool PulseAudioOutput::connect(std::string& error)
     }
     while (true) {
         const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY)
+        if (state == PA_CONTEXT_READY) {
+            pa_context_set_subscribe_callback(
+                m_context,
+                [](pa_context* context, pa_subscription_event_type_t event, std::uint32_t index,
+                   void* self) { streamsChanged(context, event, index, self); },
+                this);
+            if (pa_operation* operation = pa_context_subscribe(
+                    m_context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+                pa_operation_unref(operation);
             return true;
+        }
         if (!PA_CONTEXT_IS_GOOD(state)) {
             error = pa_strerror(pa_context_errno(m_context));
             return false;
@@ -186,15 +222,21 @@ bool PulseAudioOutput::start(std::string& error)
     attr.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, sampleFormat.channels,
+                   static_cast<pa_volume_t>(m_volume * PA_VOLUME_NORM));
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags,
+                                   m_volumeAsked ? &volume : nullptr, nullptr) < 0) {
         error = pa_strerror(pa_context_errno(m_context));
         destroyStream();
         return false;
     }
     while (true) {
         const pa_stream_state_t state = pa_stream_get_state(m_stream);
-        if (state == PA_STREAM_READY)
+        if (state == PA_STREAM_READY) {
+            askVolume();
             return true;
+        }
         if (!PA_STREAM_IS_GOOD(state)) {
             error = pa_strerror(pa_context_errno(m_context));
             destroyStream();
@@ -336,4 +378,32 @@ void PulseAudioOutput::setMediaName(const std::string& name)
         return;
     if (pa_operation* operation = pa_stream_set_name(m_stream, name.c_str(), nullptr, nullptr))
         pa_operation_unref(operation);
+}
+
+void PulseAudioOutput::setVolume(double volume)
+{
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (!m_loop) {
+        m_volume = volume;
+        m_volumeAsked = true;
+        return;
+    }
+    LoopLock lock(m_loop);
+    m_volume = volume;
+    m_volumeAsked = true;
+    if (!streamGood(m_stream))
+        return;
+    pa_cvolume levels;
+    pa_cvolume_set(&levels, 2, static_cast<pa_volume_t>(volume * PA_VOLUME_NORM));
+    if (pa_operation* operation = pa_context_set_sink_input_volume(
+            m_context, pa_stream_get_index(m_stream), &levels, nullptr, nullptr))
+        pa_operation_unref(operation);
+}
+
+double PulseAudioOutput::volume()
+{
+    if (!m_loop)
+        return m_volume;
+    LoopLock lock(m_loop);
+    return m_volume;
 }

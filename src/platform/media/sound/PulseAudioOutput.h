@@ -3,9 +3,11 @@
 #include "platform/ProductName.h"
 #include "platform/media/sound/AudioOutput.h"
 
+#include <cstdint>
 #include <string>
 
 struct pa_context;
+struct pa_sink_input_info;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -39,6 +41,8 @@ public:
     void setPaused(bool paused) override;
     std::uint64_t playedFrames() override;
     void setMediaName(const std::string& name) override;
+    void setVolume(double volume) override;
+    double volume() override;
 
     static constexpr const char* ApplicationName = ProductName;
     // The desktop entry's id, as the desktop's media controls and window
@@ -54,6 +58,12 @@ private:
     static void streamStateChanged(pa_stream* stream, void* self);
     static void streamRequest(pa_stream* stream, std::size_t bytes, void* self);
     static void operationDone(pa_stream* stream, int success, void* self);
+    // The sound server's news of streams: a mixer's change to this one's
+    // volume is read back.
+    static void streamsChanged(pa_context* context, int event, std::uint32_t index, void* self);
+    static void streamInfo(pa_context* context, const pa_sink_input_info* info, int last,
+                           void* self);
+    void askVolume();
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -64,4 +74,8 @@ private:
     bool m_paused = false;
     std::uint64_t m_playedBytes = 0; // never goes back within a stream
     std::string m_mediaName = "CD audio";
+    double m_volume = 1.0;
+    // Only a volume the program was asked for is given to new streams;
+    // otherwise the sound server restores the one the user last gave it.
+    bool m_volumeAsked = false;
 };
