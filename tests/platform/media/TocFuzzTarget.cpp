@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkNames(sheet.disc);
     for (const TocSheet::Track& track : sheet.tracks) {
         check(!track.pieces.empty());
-        check(track.start >= 0);
+        check(track.start >= 0 ||
+              (track.start == TocSheet::NoLength && track.startPieces <= track.pieces.size()));
         check(track.sectorBytes > 0);
         checkNames(track.names);
         for (const TocSheet::Piece& piece : track.pieces) {

@@ -69,22 +69,28 @@ public:
         for (std::size_t t = 0; t < sheet.tracks.size(); ++t) {
             const TocSheet::Track& track = sheet.tracks[t];
             const int begin = m_layout.length();
-            for (const TocSheet::Piece& piece : track.pieces)
-                if (!append(track, piece))
+            std::int64_t start = track.start;
+            for (std::size_t p = 0; p < track.pieces.size(); ++p) {
+                if (p == track.startPieces && start == TocSheet::NoLength)
+                    start = std::int64_t{m_layout.length() - begin} * FramesPerSector;
+                if (!append(track, track.pieces[p]))
                     return false;
-            if (track.start % FramesPerSector != 0)
-                return fail(track.line, "the track's START, " + timeText(track.start) +
+            }
+            if (start == TocSheet::NoLength)
+                start = std::int64_t{m_layout.length() - begin} * FramesPerSector;
+            if (start % FramesPerSector != 0)
+                return fail(track.line, "the track's START, " + timeText(start) +
                                             ", does not fall on a whole sector");
             DiscLayout::Track entry;
             entry.number = static_cast<int>(t) + 1;
             entry.audio = track.audio;
-            entry.start = begin + static_cast<int>(track.start / FramesPerSector);
-            entry.pregapStart = track.start > 0 ? begin : -1;
+            entry.start = begin + static_cast<int>(start / FramesPerSector);
+            entry.pregapStart = start > 0 ? begin : -1;
             if (entry.start >= m_layout.length())
-                return fail(track.line, "the track's START lies at its end, so it has no data "
-                                        "after it");
+                return fail(track.line, "the track's START lies at or after its end, so it has "
+                                        "no data after it");
             for (const std::int64_t index : track.indexes) {
-                const std::int64_t at = track.start + index;
+                const std::int64_t at = start + index;
                 if (index <= 0 || at % FramesPerSector != 0 ||
                     begin + at / FramesPerSector >= m_layout.length())
                     return fail(track.line, "its INDEX " + timeText(index) +

@@ -569,7 +569,8 @@ private:
                 return false;
         }
         bool started = false;
-        std::int64_t length = 0;
+        std::int64_t length = 0; // of the pieces so far, when all have a known length
+        bool openEnded = false;
         while (m_token.kind != Token::End && !isWord("TRACK")) {
             if (isWord("NO")) {
                 if (!advance())
@@ -608,10 +609,11 @@ private:
                 const int line = m_token.line;
                 if (!advance())
                     return false;
-                track.start = length;
+                track.start = openEnded ? TocSheet::NoLength : length;
+                track.startPieces = track.pieces.size();
                 if (timeFollows() && !time(track.start, "START"))
                     return false;
-                if (track.start > length) {
+                if (!openEnded && track.start > length) {
                     *m_error = lineText(line) + "START lies after the data given before it";
                     return false;
                 }
@@ -646,6 +648,8 @@ private:
                 // whose length is known only when the file is opened.
                 if (piece.length != TocSheet::NoLength)
                     length += piece.length;
+                else
+                    openEnded = true;
                 track.pieces.push_back(piece);
             } else if (isWord("FIFO")) {
                 return fail("FIFO reads the data from a program as the disc is written, which a "

@@ -48,7 +48,11 @@ struct TocSheet
         bool fourChannels = false;
         std::string isrc;
         std::vector<Piece> pieces;
-        std::int64_t start = 0;            // START: where INDEX 01 falls, frames into the track
+        // START: where INDEX 01 falls, frames into the track; NoLength for a
+        // START without a time after a piece that runs to the end of its
+        // file, which falls after the first startPieces pieces.
+        std::int64_t start = 0;
+        std::size_t startPieces = 0;
         std::vector<std::int64_t> indexes; // INDEX 02, 03, ... frames after START
         Names names;
     };
