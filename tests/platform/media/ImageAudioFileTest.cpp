@@ -78,6 +78,10 @@ public:
     {
         m_image.edit("album.cue", "album.wav", file);
     }
+    void retype(const std::string& from, const std::string& to) const
+    {
+        m_image.edit("album.cue", " " + from, " " + to);
+    }
 
 private:
     MadeDiscImage m_image;
@@ -313,12 +317,15 @@ TEST(ImageAudioFile, AFileCutShortStopsPlayingWhereItsAudioEndsAndSaysSo)
         const char* name;
         const char* file;
         const char* encode;
+        bool cutOnceRead; // cut after the disc was read, not before
     };
-    // Both claim the whole album in their headers: FLAC (libsndfile) in
-    // its STREAMINFO, WavPack (FFmpeg) in each block.
+    // FLAC (libsndfile) claims the whole album in its STREAMINFO, WavPack
+    // (FFmpeg) in each block; a raw bin's length is its size when the disc
+    // was read.
     const std::vector<Case> cases{
-        {"FLAC", "album.flac", "flac --silent -f {in} -o {out}"},
-        {"WavPack", "album.wv", "wavpack -q -y {in} -o {out}"},
+        {"FLAC", "album.flac", "flac --silent -f {in} -o {out}", false},
+        {"WavPack", "album.wv", "wavpack -q -y {in} -o {out}", false},
+        {"raw bin", "album.bin", "ffmpeg -loglevel error -i {in} -f s16le {out}", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,13 +343,18 @@ TEST(ImageAudioFile, AFileCutShortStopsPlayingWhereItsAudioEndsAndSaysSo)
         command.replace(command.find("{out}"), 5, quoted(album.path(c.file)));
         ASSERT_TRUE(run(command)) << command;
         album.nameInSheet(c.file);
+        if (std::string(c.file).ends_with(".bin"))
+            album.retype("WAVE", "BINARY");
         const auto size = std::filesystem::file_size(album.path(c.file));
-        std::filesystem::resize_file(album.path(c.file), size * 2 / 5);
+        if (!c.cutOnceRead)
+            std::filesystem::resize_file(album.path(c.file), size * 2 / 5);
 
         PlayingImage image(album.sheet());
         image.ask("open cdaudio alias cd wait shareable");
         image.ask("set cd time format msf wait");
         EXPECT_EQ(image.ask("status cd length wait"), "00:09:00");
+        if (c.cutOnceRead)
+            std::filesystem::resize_file(album.path(c.file), size * 2 / 5);
         image.ask("play cd from 0:2:0");
         image.audio->advance(std::uint64_t{Sectors} * CdDrive::SectorFrames);
         EXPECT_TRUE(eventually([&] { return image.ask("status cd mode") == "stopped"; }));
