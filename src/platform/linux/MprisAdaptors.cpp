@@ -23,7 +23,7 @@ MprisRootAdaptor::MprisRootAdaptor(QObject* parent, MediaPlayerApplication& appl
 
 void MprisRootAdaptor::Raise()
 {
-    if (m_calls && calledFromDBus())
+    if (m_calls)
         m_calls->post([this] { m_application.raiseMainWindow(); });
     else
         m_application.raiseMainWindow();
@@ -64,7 +64,7 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& pla
 
 void MprisPlayerAdaptor::carryOut(std::function<void()> call)
 {
-    if (m_calls && calledFromDBus())
+    if (m_calls)
         m_calls->post(std::move(call));
     else
         call();
@@ -201,10 +201,11 @@ void MprisPlayerAdaptor::OpenUri(const QString& Uri)
 {
     const QUrl url(Uri, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile()) {
-        if (calledFromDBus())
-            sendErrorReply(QDBusError::NotSupported,
-                           QStringLiteral("Only file:// URIs of disc images can be opened: ") +
-                               Uri);
+        auto* context = dynamic_cast<QDBusContext*>(parent());
+        if (context && context->calledFromDBus())
+            context->sendErrorReply(
+                QDBusError::NotSupported,
+                QStringLiteral("Only file:// URIs of disc images can be opened: ") + Uri);
         return;
     }
     carryOut([this, path = url.toLocalFile()] { m_player.openDisc(path); });

@@ -16,12 +16,18 @@ class MediaPlayerCommands;
 class MprisCallQueue;
 struct MediaPlayerStatus;
 
-// Bus calls that change something are answered at once and carried out
-// through the call queue; called from the program itself (or without a
-// queue) they are carried out at once.
+// The object both adaptors are exported on. Qt keeps the context of a bus
+// call (whether there is one, how to answer it with an error) on it.
+class MprisObject : public QObject, public QDBusContext
+{
+    Q_OBJECT
+};
+
+// Calls that change something are answered at once and carried out through
+// the call queue; adaptors made without a queue carry them out at once.
 
 // The MPRIS root interface: who the player is, Raise and Quit.
-class MprisRootAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
+class MprisRootAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -63,7 +69,7 @@ private:
 
 // The MPRIS player interface: the transport, and the status of the last
 // update as properties.
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")

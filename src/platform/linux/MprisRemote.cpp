@@ -40,7 +40,7 @@ void MprisRemote::publish(MediaPlayerCommands& player, MediaPlayerApplication& a
     if (m_object || !m_bus.isConnected())
         return;
     m_calls = std::make_unique<MprisCallQueue>();
-    m_object = std::make_unique<QObject>();
+    m_object = std::make_unique<MprisObject>();
     new MprisRootAdaptor(m_object.get(), application, m_bus, m_calls.get());
     m_player = new MprisPlayerAdaptor(m_object.get(), player, m_calls.get());
     m_bus.registerObject(ObjectPath, m_object.get(), QDBusConnection::ExportAdaptors);
