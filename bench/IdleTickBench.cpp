@@ -1,0 +1,158 @@
+// What the main window's timer ticks cost while the program sits idle or
+// plays: the main window on a private Xvfb display through Qt's xcb
+// platform, each tick delivered to the real timer and the event loop run
+// until what it changed has been painted and flushed to the X server. CPU
+// time is the main thread's own; the X server's is not counted. The ticks
+// follow each other without the second between them, so caches stay warm:
+// the figures are for comparing changes, not a program's idle share.
+
+#include "FakePlatform.h"
+#include "XvfbServer.h"
+#include "app/frmmain.h"
+#include "ui/Look.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QTimerEvent>
+#include <benchmark/benchmark.h>
+#include <optional>
+
+namespace {
+
+// The main window on fake platform services, with a two-track disc in the
+// drive whose position and mode the benchmarks set.
+struct IdleDesktop
+{
+    FakePlatform fakes;
+    Platform platform = fakes.platform();
+    frmmain window{platform};
+
+    IdleDesktop()
+    {
+        auto& answers = fakes.media.answers;
+        answers["status cd media present"] = {0, "true"};
+        answers["status cd number of tracks wait"] = {0, "2"};
+        answers["status cd length wait"] = {0, "10:00"};
+        answers["status cd length track 1"] = {0, "05:00"};
+        answers["status cd length track 2"] = {0, "05:00"};
+        standAt(1, 0, false);
+        window.load();
+        // The ticks are delivered by hand, one per iteration; the timers
+        // stay active (their ids are what a tick carries) but never fall due.
+        window.controls().Timer1->setInterval(24 * 3600 * 1000);
+        window.controls().Timer2->setInterval(24 * 3600 * 1000);
+        window.show();
+        settle();
+        tick(window.controls().Timer2); // reads the disc
+        settle();
+    }
+
+    // What the drive answers: track 1, at the given second, playing or not.
+    void standAt(int track, int second, bool playing)
+    {
+        auto& answers = fakes.media.answers;
+        answers["status cd position"] = {0, QStringLiteral("%1:%2:%3:00")
+                                                .arg(track, 2, 10, QLatin1Char('0'))
+                                                .arg(second / 60, 2, 10, QLatin1Char('0'))
+                                                .arg(second % 60, 2, 10, QLatin1Char('0'))
+                                                .toStdString()};
+        answers["status cd mode"] = {0, playing ? "playing" : "stopped"};
+    }
+
+    // Runs the timer's handler as its own tick would.
+    static void tick(QTimer* timer)
+    {
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+
+    // Lets posted events (the repaint among them) run until none is left.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+};
+
+std::optional<IdleDesktop>* desktop = nullptr;
+
+IdleDesktop& shown()
+{
+    if (!*desktop)
+        desktop->emplace();
+    return **desktop;
+}
+
+// Timer1 in a second that has moved on: the clock label's text changes.
+void ClockTickNewSecond(benchmark::State& state)
+{
+    IdleDesktop& d = shown();
+    for (auto _ : state) {
+        d.fakes.clock.current = d.fakes.clock.current.addSecs(1);
+        IdleDesktop::tick(d.window.controls().Timer1);
+        IdleDesktop::settle();
+    }
+}
+
+// Timer1's second tick within the same second: the text is the same.
+void ClockTickSameSecond(benchmark::State& state)
+{
+    IdleDesktop& d = shown();
+    for (auto _ : state) {
+        IdleDesktop::tick(d.window.controls().Timer1);
+        IdleDesktop::settle();
+    }
+}
+
+// Timer2 with the disc read and stopped: nothing shown changes.
+void CdTickStopped(benchmark::State& state)
+{
+    IdleDesktop& d = shown();
+    d.standAt(1, 0, false);
+    for (auto _ : state) {
+        IdleDesktop::tick(d.window.controls().Timer2);
+        IdleDesktop::settle();
+    }
+}
+
+// Timer2 while the disc plays a second further each time: the time box
+// changes.
+void CdTickPlaying(benchmark::State& state)
+{
+    IdleDesktop& d = shown();
+    int second = 0;
+    for (auto _ : state) {
+        d.standAt(1, second, true);
+        second = (second + 1) % 300;
+        IdleDesktop::tick(d.window.controls().Timer2);
+        IdleDesktop::settle();
+    }
+}
+
+BENCHMARK(ClockTickNewSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockTickSameSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickStopped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickPlaying)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    XvfbServer display;
+    if (!display.start())
+        return 1;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-bench-bus", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    {
+        QApplication app(argc, argv);
+        Q_INIT_RESOURCE(icons);
+        look::installFontSubstitutions();
+        std::optional<IdleDesktop> window;
+        desktop = &window;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    display.stop();
+    return 0;
+}
