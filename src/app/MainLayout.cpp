@@ -78,9 +78,12 @@ QCheckBox* styleBox(QWidget* surface, const char* name, const QString& caption,
 
 // A value label keeps its shown text as its accessible name (an explicit
 // name would hide the text from screen readers), so it gets a description.
-void describe(QWidget* control, const QString& description)
+// Its size is fixed at its place: a new text then asks the window for no
+// new layout, only the label is drawn again.
+void valueLabel(QWidget* control, const QString& description)
 {
     control->setAccessibleDescription(description);
+    control->setFixedSize(control->size());
 }
 
 void layoutMenu(QMainWindow* window, MainControls& c)
@@ -104,7 +107,11 @@ void layoutClock(QWidget* s, MainControls& c)
                       QColor(0, 0, 0));
     c.lblTime->setAlignment(Qt::AlignCenter);
     c.lblTime->setWordWrap(true);
-    describe(c.lblTime, QStringLiteral("Clock"));
+    // The alarm button overlaps the label's last pixel row. The text is laid
+    // out and redrawn within the rows above it (centred as before, one row
+    // kept free at the top too), so a new time does not draw the button again.
+    c.lblTime->setContentsMargins(0, 1, 0, 1);
+    valueLabel(c.lblTime, QStringLiteral("Clock"));
 
     c.Command1 = button(s, "Command1", QStringLiteral("Set Alarm &Time"),
                         twips::rect(600, 1320, 2775, 375), look::font(SansSerif, 13.5, true));
@@ -175,7 +182,7 @@ void layoutCalculator(QWidget* s, MainControls& c)
     c.Readout->setFrameShape(QFrame::Box);
     c.Readout->setFont(look::font(Comic, 14.25, true));
     look::setColors(c.Readout, QColor(0, 0, 0), look::Yellow);
-    describe(c.Readout, QStringLiteral("Calculator display"));
+    valueLabel(c.Readout, QStringLiteral("Calculator display"));
 
     // Keys are created row by row, which gives the keyboard tab order from
     // 7 to %.
@@ -283,8 +290,8 @@ void layoutCdPlayer(QWidget* s, MainControls& c)
         look::setColors(display, system.color(QPalette::WindowText),
                         system.color(QPalette::Window));
     }
-    describe(c.totalplay, QStringLiteral("Disc tracks and total time"));
-    describe(c.tracktime, QStringLiteral("Track time"));
+    valueLabel(c.totalplay, QStringLiteral("Disc tracks and total time"));
+    valueLabel(c.tracktime, QStringLiteral("Track time"));
 }
 
 void layoutLines(QWidget* s)

@@ -135,6 +135,8 @@ void CdPlayerPanel::setButtonEnabled(CdButton which, bool enabled)
 
 void CdPlayerPanel::setTimeWindow(const QString& text)
 {
+    if (m_c.timeWindow->text() == text)
+        return;
     m_c.timeWindow->setText(text);
     // The box is narrower than its text: show the beginning, the bracketed track.
     m_c.timeWindow->setCursorPosition(0);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+
+// Watches a window and every widget in it, and records by object name which
+// of them were painted and which were asked to lay themselves out again
+// (a LayoutRequest, as a changed size hint posts to the parent).
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+
+    // Lets every pending repaint and layout request run, then forgets what
+    // was recorded so far.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        painted.clear();
+        laidOut.clear();
+    }
+
+    // Lets what the last step asked for run, and returns what was painted.
+    QStringList paintedNow()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return painted;
+    }
+
+    QStringList painted;
+    QStringList laidOut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QString name = watched->objectName().isEmpty()
+                                 ? QString::fromLatin1(watched->metaObject()->className())
+                                 : watched->objectName();
+        if (event->type() == QEvent::Paint && !painted.contains(name))
+            painted << name;
+        if (event->type() == QEvent::LayoutRequest && !laidOut.contains(name))
+            laidOut << name;
+        return false;
+    }
+};
