@@ -93,6 +93,13 @@ public:
         std::lock_guard lock(m_mutex);
         return {m_bytes.begin(), m_bytes.begin() + static_cast<long>(m_played)};
     }
+    // Recording: the size of each write to the current or last stream.
+    std::vector<std::size_t> writeSizes()
+    {
+        require(Mode::Recording, "writeSizes");
+        std::lock_guard lock(m_mutex);
+        return m_writeSizes;
+    }
     int starts()
     {
         std::lock_guard lock(m_mutex);
@@ -116,6 +123,7 @@ public:
         m_running = true;
         m_paused = m_draining = m_woken = m_waiting = false;
         m_bytes.clear();
+        m_writeSizes.clear();
         m_written = m_played = m_allowed = 0;
         return true;
     }
@@ -156,8 +164,10 @@ public:
         std::lock_guard lock(m_mutex);
         // Only the recording output keeps the bytes; the others play for
         // minutes in some tests and only count them.
-        if (m_mode == Mode::Recording)
+        if (m_mode == Mode::Recording) {
             m_bytes.insert(m_bytes.end(), data, data + bytes);
+            m_writeSizes.push_back(bytes);
+        }
         m_written += bytes;
         m_changed.notify_all();
         return m_mode != Mode::Recording || m_running;
@@ -256,8 +266,9 @@ private:
     bool m_waiting = false; // stepped: the playback thread waits for time to pass
     int m_starts = 0;
     std::vector<std::string> m_mediaNames;
-    std::vector<std::uint8_t> m_bytes; // recording: everything written to the stream
-    std::uint64_t m_written = 0;       // bytes written to the stream
-    std::uint64_t m_played = 0;        // recording: bytes played
-    std::uint64_t m_allowed = 0;       // stepped: bytes time has let through
+    std::vector<std::uint8_t> m_bytes;     // recording: everything written to the stream
+    std::vector<std::size_t> m_writeSizes; // recording: each write's size
+    std::uint64_t m_written = 0;           // bytes written to the stream
+    std::uint64_t m_played = 0;            // recording: bytes played
+    std::uint64_t m_allowed = 0;           // stepped: bytes time has let through
 };

@@ -1,5 +1,8 @@
+#include "platform/media/device/CdPlayback.h"
+
 #include "MciRig.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -32,6 +35,46 @@ TEST(CdPlayback, PositionAndModeFollowWhatHasBeenPlayed)
         b.resize((75 * FramesPerSector + 100) * 4);
         return b;
     }());
+}
+
+TEST(CdPlayback, RefillsGoOutInOneWriteOfUpToASecondAndANewStreamStartsAfterOneChunk)
+{
+    constexpr std::size_t Second = 75 * 2352;
+    constexpr std::size_t Chunk = CdPlayback::ChunkSectors * 2352;
+    FakeCdDrive drive(Disc{{900}});
+    auto output = FakeAudioOutput::recording(2 * Second);
+    CdPlayback playback(drive, *output);
+    std::string error;
+    ASSERT_TRUE(playback.start(0, 900, error)) << error;
+    auto written = [&] {
+        std::size_t sum = 0;
+        for (std::size_t size : output->writeSizes())
+            sum += size;
+        return sum;
+    };
+    ASSERT_TRUE(MciRig::eventually([&] { return written() == 2 * Second; }));
+    // Sound can begin after the first chunk read; the writes then grow with
+    // what is queued (a slow drive never has more to read than is left to
+    // hear), so filling the output takes fewer writes than chunks.
+    const std::size_t fillWrites = output->writeSizes().size();
+    EXPECT_EQ(output->writeSizes().front(), Chunk);
+    EXPECT_LT(fillWrites, 2 * Second / Chunk);
+
+    // Each refill the output asks for is one write, whatever is left over
+    // from the reads before it.
+    std::size_t total = 2 * Second;
+    for (std::size_t step : {Second, Second / 2, Second}) {
+        output->advance(step / AudioOutput::FrameBytes);
+        total += step;
+        ASSERT_TRUE(MciRig::eventually([&] { return written() == total; }));
+        EXPECT_EQ(output->writeSizes().back(), step);
+    }
+    EXPECT_EQ(output->writeSizes().size(), fillWrites + 3);
+
+    const std::vector<std::uint8_t> heard = output->heard();
+    EXPECT_EQ(heard.size(), 2 * Second + Second / 2);
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), discBytes(0, 900).begin()));
+    playback.stop();
 }
 
 TEST(CdPlayback, PauseAndResumeDoNotSkip)

@@ -93,9 +93,14 @@ int CdPlayback::heardPosition()
 
 void CdPlayback::run(int from, int to)
 {
-    std::vector<std::uint8_t> buffer(ChunkSectors * CdDrive::SectorBytes);
-    std::size_t bufferUsed = 0;
-    std::size_t bufferFilled = 0;
+    // Sectors read but not yet written lie in [used, filled). A write can
+    // leave part of a sector behind, so there is room for one more than the
+    // most that is written at once.
+    constexpr std::size_t mostWritten = WriteSectors * CdDrive::SectorBytes;
+    std::vector<std::uint8_t> buffer(mostWritten + CdDrive::SectorBytes);
+    std::size_t used = 0;
+    std::size_t filled = 0;
+    std::uint64_t written = 0;
     int next = from;
     int end = to; // or where the disc's audio turns out to end
     std::string failure;
@@ -104,34 +109,43 @@ void CdPlayback::run(int from, int to)
         std::lock_guard lock(m_mutex);
         return m_stopRequested;
     };
+    // Reads the next chunk of sectors after what the buffer holds; false when
+    // nothing more was read (no whole sector fits in, or the audio ends).
+    auto readChunk = [&] {
+        if (used > 0) {
+            std::memmove(buffer.data(), buffer.data() + used, filled - used);
+            filled -= used;
+            used = 0;
+        }
+        const int room = static_cast<int>((buffer.size() - filled) / CdDrive::SectorBytes);
+        int count = std::min({ChunkSectors, end - next, room});
+        if (count <= 0)
+            return false;
+        std::uint8_t* into = buffer.data() + filled;
+        if (!m_drive.readAudio(next, count, into)) {
+            // Read sector by sector so that only the unreadable ones
+            // turn into silence, and playing stops where the audio ends.
+            for (int i = 0; i < count; ++i) {
+                std::uint8_t* sector = into + i * CdDrive::SectorBytes;
+                if (m_drive.readAudio(next + i, 1, sector))
+                    continue;
+                failure = m_drive.lastingReadFailure();
+                if (!failure.empty()) {
+                    count = i;
+                    end = next + i;
+                    break;
+                }
+                std::memset(sector, 0, CdDrive::SectorBytes);
+            }
+        }
+        next += count;
+        filled += static_cast<std::size_t>(count) * CdDrive::SectorBytes;
+        return count > 0;
+    };
 
     while (!stopRequested()) {
-        if (bufferUsed == bufferFilled) {
-            if (next >= end)
-                break;
-            int count = std::min(ChunkSectors, end - next);
-            if (!m_drive.readAudio(next, count, buffer.data())) {
-                // Read sector by sector so that only the unreadable ones
-                // turn into silence, and playing stops where the audio ends.
-                for (int i = 0; i < count; ++i) {
-                    std::uint8_t* sector = buffer.data() + i * CdDrive::SectorBytes;
-                    if (m_drive.readAudio(next + i, 1, sector))
-                        continue;
-                    failure = m_drive.lastingReadFailure();
-                    if (!failure.empty()) {
-                        count = i;
-                        end = next + i;
-                        break;
-                    }
-                    std::memset(sector, 0, CdDrive::SectorBytes);
-                }
-            }
-            next += count;
-            bufferUsed = 0;
-            bufferFilled = static_cast<std::size_t>(count) * CdDrive::SectorBytes;
-            if (count == 0)
-                continue;
-        }
+        if (used == filled && next >= end)
+            break;
         const long writable = m_output.waitWritable();
         if (writable < 0) {
             streamFailed = true;
@@ -139,13 +153,29 @@ void CdPlayback::run(int from, int to)
         }
         if (writable == 0)
             continue;
-        const std::size_t bytes =
-            std::min(static_cast<std::size_t>(writable), bufferFilled - bufferUsed);
-        if (!m_output.write(buffer.data() + bufferUsed, bytes)) {
+        // What the output takes is gathered into one write, up to a second.
+        // Never more than is already queued to be heard, though (a chunk at
+        // least): a drive reading slower than real time cannot then run the
+        // stream dry while a large write is gathered, and a new stream starts
+        // after its first chunks.
+        const std::uint64_t played = m_output.playedFrames() * AudioOutput::FrameBytes;
+        const std::uint64_t queued = written > played ? written - played : 0;
+        const auto ahead = static_cast<std::size_t>(std::min<std::uint64_t>(queued, mostWritten));
+        const std::size_t chunkBytes = ChunkSectors * CdDrive::SectorBytes;
+        const std::size_t wanted =
+            std::min(static_cast<std::size_t>(writable), std::max(chunkBytes, ahead));
+        while (filled - used < wanted && next < end && !stopRequested())
+            if (!readChunk())
+                break;
+        const std::size_t bytes = std::min(wanted, filled - used);
+        if (bytes == 0)
+            continue;
+        if (!m_output.write(buffer.data() + used, bytes)) {
             streamFailed = true;
             break;
         }
-        bufferUsed += bytes;
+        used += bytes;
+        written += bytes;
     }
 
     bool playedToEnd = false;

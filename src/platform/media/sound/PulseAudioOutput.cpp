@@ -109,6 +109,13 @@ void PulseAudioOutput::askVolume()
         pa_operation_unref(operation);
 }
 
+void PulseAudioOutput::timingUpdated(pa_stream*, int, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    output->m_timingUpdated = true;
+    pa_threaded_mainloop_signal(output->m_loop, 0);
+}
+
 bool PulseAudioOutput::connect(std::string& error)
 {
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
@@ -217,7 +224,7 @@ bool PulseAudioOutput::start(std::string& error)
     pa_buffer_attr attr{};
     attr.maxlength = 2 * TargetBytes;
     attr.tlength = TargetBytes;
-    attr.prebuf = RequestBytes;
+    attr.prebuf = StartBytes;
     attr.minreq = RequestBytes;
     attr.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags =
@@ -335,6 +342,21 @@ void PulseAudioOutput::setPaused(bool paused)
     m_paused = paused;
     if (pa_operation* operation = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr))
         pa_operation_unref(operation);
+    if (!paused)
+        return;
+    // The server's timing reports come about every second and a half while
+    // playing, and the played count stands still from the pause on; a report
+    // asked for after the cork (the server answers in order) tells exactly
+    // where the stream stopped, so the paused position is right at once.
+    m_timingUpdated = false;
+    pa_operation* update =
+        pa_stream_update_timing_info(m_stream, &PulseAudioOutput::timingUpdated, this);
+    if (!update)
+        return;
+    while (!m_timingUpdated && streamGood(m_stream) &&
+           pa_operation_get_state(update) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(m_loop);
+    pa_operation_unref(update);
 }
 
 std::uint64_t PulseAudioOutput::playedFrames()

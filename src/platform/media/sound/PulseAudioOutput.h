@@ -21,11 +21,13 @@ struct pa_threaded_mainloop;
 class PulseAudioOutput : public AudioOutput
 {
 public:
-    // About a second of audio buffered in the server, refilled a quarter of a
-    // second at a time: few wake-ups, and seeking does not wait on it because
-    // a seek starts a new stream.
-    static constexpr std::size_t TargetBytes = 176400;
-    static constexpr std::size_t RequestBytes = 44100;
+    // Two seconds of audio buffered in the server, refilled a second at a
+    // time: the server asks for data once a second, and seeking does not wait
+    // on the buffer because a seek starts a new stream. A new stream starts
+    // playing once a quarter of a second is in.
+    static constexpr std::size_t TargetBytes = 352800;
+    static constexpr std::size_t RequestBytes = 176400;
+    static constexpr std::size_t StartBytes = 44100;
 
     PulseAudioOutput();
     ~PulseAudioOutput() override;
@@ -64,6 +66,7 @@ private:
     static void streamInfo(pa_context* context, const pa_sink_input_info* info, int last,
                            void* self);
     void askVolume();
+    static void timingUpdated(pa_stream* stream, int success, void* self);
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -71,6 +74,7 @@ private:
     // Guarded by the main loop's lock.
     bool m_woken = false;
     bool m_drained = false;
+    bool m_timingUpdated = false;
     bool m_paused = false;
     std::uint64_t m_playedBytes = 0; // never goes back within a stream
     std::string m_mediaName = "CD audio";
