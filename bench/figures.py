@@ -15,9 +15,15 @@ that run's start-up minus that span. The zoom benchmark, which draws the same
 series on a display of its own, is run as a cross-check.
 
 Memory is VmRSS from /proc/PID/status once the program has run for a few
-seconds (Quillbay has read the disc image by then). CPU use is utime + stime
-from /proc/PID/stat over a fixed span: idle with the clock ticking, and for
-Quillbay again while it plays the disc image into the null sink.
+seconds (Quillbay has read the disc image by then). CPU use is the time the
+process's threads ran over a fixed span, from /proc/PID/task/*/schedstat (in
+nanoseconds; utime + stime from /proc/PID/stat counts whole 10 ms ticks,
+too coarse for a program that runs a millisecond a second): idle with the
+clock ticking, and for Quillbay again while it plays the disc image into the
+null sink. Two yardsticks are measured on the same desktop in the same run:
+`xclock -digital -update 1` (a clock redrawn once a second) for the idle
+figure, and `paplay` of the disc image's own audio data for the playing one.
+The machine's load average is printed at the start and the end.
 
 Usage: figures.py BUILD_DIR  (a release build configured with QUILLBAY_BENCH=ON)
 """
@@ -44,19 +50,10 @@ from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 ENVIRONMENT = {"QT_QPA_PLATFORM": "xcb", "LC_ALL": "C.UTF-8"}
 
 
 # -- reading a process from /proc --------------------------------------------
-
-def cpu_seconds(pid):
-    """utime + stime of every thread of the process so far, in seconds."""
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # Fields 14 and 15 of stat(5); the split above starts at field 3.
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
-
 
 def memory_kib(pid):
     """VmRSS and its parts from /proc/PID/status, in KiB."""
@@ -69,11 +66,25 @@ def memory_kib(pid):
     return found
 
 
+def run_seconds(pid):
+    """Time every live thread of the process has run so far, in seconds."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended while we looked
+    return total / 1e9
+
+
 def cpu_share(pid, seconds):
-    """Share of one core the process used over the next span, in percent."""
-    start_cpu, start_wall = cpu_seconds(pid), time.monotonic()
+    """Share of one core the process used over the next span, in percent.
+    Threads that end within the span would be missed; the programs measured
+    here keep theirs."""
+    start_cpu, start_wall = run_seconds(pid), time.monotonic()
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start_wall)
+    return 100.0 * (run_seconds(pid) - start_cpu) / (time.monotonic() - start_wall)
 
 
 # -- programs on the desktop ---------------------------------------------------
@@ -312,6 +323,7 @@ def main():
     # instance lock's fdatasync would be timed as well.
     runtime = tempfile.mkdtemp(prefix="quillbay-figures-runtime-", dir="/dev/shm") \
         if os.path.isdir("/dev/shm") else None
+    load_before = os.getloadavg()
     try:
         results = measure(args, quillbay, minimal, folder, runtime)
         print("zoom benchmark ...", file=sys.stderr)
@@ -320,6 +332,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         if runtime:
             shutil.rmtree(runtime, ignore_errors=True)
+    results["load"] = (load_before, os.getloadavg())
     report(args, results, bench_zoom, bench_runs)
 
 
@@ -376,7 +389,34 @@ def measure(args, quillbay, minimal, folder, runtime):
                     raise RuntimeError("the disc stopped playing before the span ended")
                 results["quillbay_playing_memory"] = memory_kib(program.pid)
             program.end()
+
+        print("xclock: idle for %g s ..." % args.seconds, file=log)
+        xclock = desktop.spawn(["xclock", "-digital", "-update", "1"],
+                               env={**ENVIRONMENT, **common_env})
+        time.sleep(args.settle)
+        results["xclock_idle"] = cpu_share(xclock.pid, args.seconds)
+        end_process(xclock)
+
+        print("paplay: playing for %g s ..." % args.seconds, file=log)
+        paplay = desktop.spawn(["paplay", "--raw", "--format=s16le", "--rate=44100",
+                                "--channels=2", os.path.splitext(cue)[0] + ".bin"],
+                               env=common_env)
+        wait_until(lambda: playing_stream(desktop, paplay.pid), timeout=10.0,
+                   what="paplay to play")
+        results["paplay_playing"] = cpu_share(paplay.pid, args.seconds)
+        if not playing_stream(desktop, paplay.pid):
+            raise RuntimeError("paplay stopped playing before the span ended")
+        end_process(paplay)
     return results
+
+
+def end_process(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def report(args, r, bench_zoom, bench_runs):
@@ -407,12 +447,26 @@ def report(args, r, bench_zoom, bench_runs):
          met[q_bare <= 1.3 * m_start]),
         ("Resident memory (VmRSS) after start", "%.1f MB" % q_mem, "%.1f MB" % m_mem,
          "≤ 1.3× + 15 MB = %.1f MB" % mem_limit, met[q_mem <= mem_limit]),
-        ("CPU idle, clock ticking, over " + span, "%.2f %%" % r["quillbay_idle"],
-         "%.2f %%" % r["minimal_idle"], "≤ 0.5 %", met[r["quillbay_idle"] <= 0.5]),
-        ("CPU while a disc plays, over " + span, "%.2f %%" % r["quillbay_playing"], "",
-         "≤ 2 %", met[r["quillbay_playing"] <= 2.0]),
+        ("CPU idle, clock ticking, over " + span, "%.3f %%" % r["quillbay_idle"],
+         "%.3f %%" % r["minimal_idle"], "≤ 0.1 %", met[r["quillbay_idle"] <= 0.1]),
+        ("`xclock -digital -update 1` idle, over " + span, "%.3f %%" % r["xclock_idle"], "",
+         "", ""),
+        ("Idle as a ratio to xclock", "%.1f×" % (r["quillbay_idle"] / r["xclock_idle"]), "", "",
+         ""),
+        ("CPU while a disc plays, over " + span, "%.3f %%" % r["quillbay_playing"], "",
+         "", ""),
+        ("`paplay` of the same audio, over " + span, "%.3f %%" % r["paplay_playing"], "", "",
+         ""),
+        ("Playing as a ratio to paplay", "%.1f×" % (r["quillbay_playing"] / r["paplay_playing"]),
+         "", "≤ 2×", met[r["quillbay_playing"] <= 2 * r["paplay_playing"]]),
+        ("Playing less idle, as a ratio to paplay",
+         "%.1f×" % ((r["quillbay_playing"] - r["quillbay_idle"]) / r["paplay_playing"]), "", "",
+         ""),
     ]
     print("Machine: " + machine())
+    (b1, b5, b15), (e1, e5, e15) = r["load"]
+    print("Load average (1, 5, 15 min): %.1f %.1f %.1f at the start, %.1f %.1f %.1f at the end"
+          % (b1, b5, b15, e1, e5, e15))
     print()
     print("| Figure | Quillbay | Minimal Qt program | Target | Met |")
     print("|---|---|---|---|---|")
@@ -420,7 +474,8 @@ def report(args, r, bench_zoom, bench_runs):
         print("| " + " | ".join(row) + " |")
     print()
     print("Start-up figures are medians of %d runs each. MB are MiB (VmRSS / 1024). CPU is "
-          "the share of one core; /proc counts it in 1/%d s ticks." % (args.runs, CLOCK_TICKS))
+          "the share of one core, from the threads' run time in /proc/PID/task/*/schedstat."
+          % args.runs)
     print()
     print("- Start-up runs, ms: Quillbay %s; minimal %s" % (
         runs(quillbay_runs), runs(r["startup"]["minimal"])))
