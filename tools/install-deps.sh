@@ -11,7 +11,7 @@ build_packages=(
 )
 test_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
-    xvfb x11-utils xdotool trayer xcompmgr imagemagick fd-find
+    xvfb x11-utils x11-apps xdotool trayer xcompmgr imagemagick fd-find
     dbus at-spi2-core python3 python3-xlib python3-dbus python3-gi python3-pyatspi
     pulseaudio pulseaudio-utils libcdio-utils flac wavpack ffmpeg libjmac-java
     desktop-file-utils appstream strace playerctl openbox xscreensaver xdg-utils
