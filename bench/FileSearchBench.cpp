@@ -31,11 +31,13 @@ extern char** environ;
 // The whole search (walk plus listing every match) on a generated tree of
 // 100,000 files in 10,000 folders, one of them with 5,000 subfolders and one
 // with 50,000 files, and on ten such trees side by side (1,000,000 files),
-// next to find, fd and a bare getdents64 walk (the kernel's floor) on the
-// same trees; and 100,000 matches in one folder. The tools' counters give
-// their peak resident memory; "filesearch_bench --peak-memory" gives the
-// growth of this process's peak over one whole search in the window. The
-// trees are made once under $QUILLBAY_BENCH_DIR (default
+// next to find, fd and a bare getdents64 walk (the kernel's floor, in
+// FloorWalk.c) on the same trees; and 100,000 matches in one folder. The
+// tools' counters give their peak resident memory; "filesearch_bench
+// --peak-memory" gives the growth of this process's peak over one whole
+// search in the window, and "filesearch_bench --floor-ratios [ROUNDS]" the
+// search of the million files as ratios to the floor walk, on one core, two
+// and all. The trees are made once under $QUILLBAY_BENCH_DIR (default
 // /tmp/quillbay-search-bench) and kept.
 
 namespace {
