@@ -3,7 +3,8 @@
 main window is kept from answering meanwhile: five clients send their share
 of the calls (Next by default) without waiting for each answer, while a
 probe sends the window _NET_WM_PING, as a window manager does to find a hung
-client, and times every answer. Reports how long the burst took and the
+client, and times every answer, during the burst and for 10 s after it while
+the player works off the calls. Reports how long the answers took and the
 longest and median wait for the window. The program, its display, bus and
 sound server are started here and ended by their process ids.
 
@@ -74,7 +75,7 @@ def main():
             for thread in threads:
                 thread.join()
             answered = time.monotonic() - started
-            time.sleep(0.5)
+            time.sleep(10.0)
             waits = list(probe.waits)
         desktop.close_window(window)
         program.exit_code()
