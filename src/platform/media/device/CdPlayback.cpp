@@ -153,11 +153,12 @@ void CdPlayback::run(int from, int to)
         }
         if (writable == 0)
             continue;
-        // What the output takes is gathered into one write, up to a second.
-        // Never more than is already queued to be heard, though (a chunk at
-        // least): a drive reading slower than real time cannot then run the
-        // stream dry while a large write is gathered, and a new stream starts
-        // after its first chunks.
+        // What the output takes is gathered into one write, up to a second,
+        // but never more than is already queued to be heard (a chunk at
+        // least): gathering a write then takes no longer than hearing what
+        // is queued on any drive that reads at least as fast as it plays, so
+        // the stream does not run dry, and a new stream starts after its
+        // first chunk.
         const std::uint64_t played = m_output.playedFrames() * AudioOutput::FrameBytes;
         const std::uint64_t queued = written > played ? written - played : 0;
         const auto ahead = static_cast<std::size_t>(std::min<std::uint64_t>(queued, mostWritten));
