@@ -2,9 +2,11 @@
 // plays: the main window on a private Xvfb display through Qt's xcb
 // platform, each tick delivered to the real timer and the event loop run
 // until what it changed has been painted and flushed to the X server. CPU
-// time is the main thread's own; the X server's is not counted. The ticks
-// follow each other without the second between them, so caches stay warm:
-// the figures are for comparing changes, not a program's idle share.
+// time is the main thread's own; the X server's is not counted. With the
+// argument 0 the ticks follow each other at once and caches stay warm; with
+// a number of milliseconds the benchmark rests that long between ticks
+// (untimed), as the program does between its ticks, and the figures come
+// close to what a tick costs the running program.
 
 #include "FakePlatform.h"
 #include "XvfbServer.h"
@@ -15,7 +17,9 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -76,6 +80,16 @@ struct IdleDesktop
 
 std::optional<IdleDesktop>* desktop = nullptr;
 
+// Rests between ticks for the benchmark's argument in milliseconds, untimed.
+void rest(benchmark::State& state)
+{
+    if (state.range(0) <= 0)
+        return;
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+    state.ResumeTiming();
+}
+
 IdleDesktop& shown()
 {
     if (!*desktop)
@@ -91,6 +105,7 @@ void ClockTickNewSecond(benchmark::State& state)
         d.fakes.clock.current = d.fakes.clock.current.addSecs(1);
         IdleDesktop::tick(d.window.controls().Timer1);
         IdleDesktop::settle();
+        rest(state);
     }
 }
 
@@ -101,6 +116,7 @@ void ClockTickSameSecond(benchmark::State& state)
     for (auto _ : state) {
         IdleDesktop::tick(d.window.controls().Timer1);
         IdleDesktop::settle();
+        rest(state);
     }
 }
 
@@ -112,6 +128,7 @@ void CdTickStopped(benchmark::State& state)
     for (auto _ : state) {
         IdleDesktop::tick(d.window.controls().Timer2);
         IdleDesktop::settle();
+        rest(state);
     }
 }
 
@@ -126,13 +143,18 @@ void CdTickPlaying(benchmark::State& state)
         second = (second + 1) % 300;
         IdleDesktop::tick(d.window.controls().Timer2);
         IdleDesktop::settle();
+        rest(state);
     }
 }
 
-BENCHMARK(ClockTickNewSecond)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClockTickSameSecond)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CdTickStopped)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CdTickPlaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockTickNewSecond)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockTickNewSecond)->Arg(200)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockTickSameSecond)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockTickSameSecond)->Arg(200)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickStopped)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickStopped)->Arg(200)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickPlaying)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CdTickPlaying)->Arg(200)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
