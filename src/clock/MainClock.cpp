@@ -52,6 +52,7 @@ void MainClock::ApplyClockBold()
     QFont font = m_c.lblTime->font();
     font.setBold(m_c.chkbold->isChecked());
     m_c.lblTime->setFont(font);
+    relayTimeText();
 }
 
 void MainClock::ApplyClockItalic()
@@ -59,6 +60,7 @@ void MainClock::ApplyClockItalic()
     QFont font = m_c.lblTime->font();
     font.setItalic(m_c.chkitalic->isChecked());
     m_c.lblTime->setFont(font);
+    relayTimeText();
 }
 
 void MainClock::ApplyClockUnderline()
@@ -66,6 +68,7 @@ void MainClock::ApplyClockUnderline()
     QFont font = m_c.lblTime->font();
     font.setUnderline(m_c.chkunderlined->isChecked());
     m_c.lblTime->setFont(font);
+    relayTimeText();
 }
 
 bool MainClock::isMinimized() const
@@ -85,7 +88,18 @@ void MainClock::setTitle(const QString& title)
 
 void MainClock::setTimeText(const QString& text)
 {
+    if (text == m_timeText)
+        return;
+    m_timeText = text;
     QLabel* label = m_c.lblTime;
     const int width = label->contentsRect().width() - 2 * label->margin();
     label->setText(clocklines::laidOut(text, label->font(), width, m_locale));
+}
+
+void MainClock::relayTimeText()
+{
+    const QString text = m_timeText;
+    m_timeText.clear();
+    if (!text.isEmpty())
+        setTimeText(text);
 }

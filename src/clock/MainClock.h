@@ -39,10 +39,15 @@ private:
     QString title() const override;
     void setTitle(const QString& title) override;
     void setTimeText(const QString& text) override;
+    // Lays the clock text out again for a new font.
+    void relayTimeText();
 
     QMainWindow* m_window;
     const ClockControls& m_c;
     QLocale m_locale; // the clock text's, for laying it out on one line or two
+    // The clock text as last given, before it was laid out: a tick within the
+    // same second measures nothing again.
+    QString m_timeText;
     ClockDisplay m_display;
     Alarm m_alarm;
     ReentryGuard m_guard;
