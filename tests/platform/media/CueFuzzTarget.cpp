@@ -3,39 +3,15 @@
 // without surprise: 1 to 99 tracks, each with an INDEX 01 and INDEX numbers
 // going up, every index in a file the sheet names, times no negative
 // numbers, and names of UTF-8 text without control characters.
+#include "FuzzChecks.h"
 #include "platform/media/images/CueSheet.h"
-#include "platform/media/images/Utf8.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void checkName(const std::string& name)
-{
-    check(utf8::wellFormed(name));
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        check(c >= 0x20 && c != 0x7F);
-        check(
-            !(c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0));
-    }
-}
-
-void checkNames(const DiscLayout::Names& names)
-{
-    for (const std::string* name : {&names.title, &names.performer, &names.songwriter,
-                                    &names.composer, &names.arranger, &names.message})
-        checkName(*name);
-}
-
-} // namespace
+using fuzzchecks::check;
+using fuzzchecks::checkName;
+using fuzzchecks::checkNames;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

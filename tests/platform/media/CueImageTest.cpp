@@ -1,6 +1,7 @@
 #include "platform/media/images/CueImage.h"
 
 #include "EncodedText.h"
+#include "NumberedName.h"
 #include "TemporaryFolder.h"
 #include "platform/media/images/DiscImage.h"
 #include "platform/media/images/ImageDrive.h"
@@ -417,7 +418,7 @@ TEST(CueImage, DiscLengthIsBoundedWithoutOverflow)
         const TemporaryFolder dir("qb-cue");
         std::string sheet;
         for (std::size_t f = 0; f < c.bytes.size(); ++f) {
-            const std::string name = "f" + std::to_string(f) + ".bin";
+            const std::string name = numberedName("f", static_cast<int>(f)) + ".bin";
             writeFile(dir, name, "");
             std::filesystem::resize_file(dir.path(name), c.bytes[f]);
             sheet += "FILE \"" + name + "\" BINARY\nTRACK 0" + std::to_string(f + 1) +

@@ -4,21 +4,14 @@
 // must lie inside the file: each track's offsets in order and before the
 // chunks, its sectors whole, and the tracks one after the other on a disc
 // no longer than a CD.
+#include "FuzzChecks.h"
 #include "platform/media/images/DiscLayout.h"
 #include "platform/media/images/NeroChunks.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzzchecks::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,35 +2,14 @@
 // it must not crash, must explain every refusal, and what it accepts must
 // be a disc: 1 to 99 tracks, each with data, lengths that are no negative
 // numbers, and names of UTF-8 text without control characters.
+#include "FuzzChecks.h"
 #include "platform/media/images/TocSheet.h"
-#include "platform/media/images/Utf8.h"
 
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void checkName(const std::string& name)
-{
-    check(utf8::wellFormed(name));
-    for (const char c : name)
-        check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
-}
-
-void checkNames(const TocSheet::Names& names)
-{
-    for (const std::string* name : {&names.title, &names.performer, &names.songwriter,
-                                    &names.composer, &names.arranger, &names.message})
-        checkName(*name);
-}
-
-} // namespace
+using fuzzchecks::check;
+using fuzzchecks::checkNames;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -36,12 +36,6 @@ DiscLayout::FileType typeOf(const std::string& name)
     return DiscLayout::FileType::Motorola;
 }
 
-DiscLayout::Names namesOf(const TocSheet::Names& names)
-{
-    return {names.title,    names.performer, names.songwriter,
-            names.composer, names.arranger,  names.message};
-}
-
 // A time as the table writes it, minutes:seconds:frames, and the samples
 // past the last whole sector.
 std::string timeText(std::int64_t frames)
@@ -65,7 +59,7 @@ public:
     bool lay(const TocSheet& sheet)
     {
         m_layout.catalog = sheet.catalog;
-        m_layout.disc = namesOf(sheet.disc);
+        m_layout.disc = sheet.disc;
         for (std::size_t t = 0; t < sheet.tracks.size(); ++t) {
             const TocSheet::Track& track = sheet.tracks[t];
             const int begin = m_layout.length();
@@ -101,7 +95,7 @@ public:
             entry.copyPermitted = track.copyPermitted;
             entry.preEmphasis = track.preEmphasis;
             entry.fourChannel = track.fourChannels;
-            entry.names = namesOf(track.names);
+            entry.names = track.names;
             if (!m_layout.addTrack(std::move(entry), m_error)) {
                 m_error = lineText(track.line) + m_error;
                 return false;

@@ -17,15 +17,7 @@ struct TocSheet
     static constexpr std::int64_t NoLength = -1;
 
     // Names in UTF-8; empty when unknown.
-    struct Names
-    {
-        std::string title;
-        std::string performer;
-        std::string songwriter;
-        std::string composer;
-        std::string arranger;
-        std::string message;
-    };
+    using Names = DiscLayout::Names;
 
     struct Piece
     {
