@@ -33,12 +33,7 @@ struct IdleDesktop
 
     IdleDesktop()
     {
-        auto& answers = fakes.media.answers;
-        answers["status cd media present"] = {0, "true"};
-        answers["status cd number of tracks wait"] = {0, "2"};
-        answers["status cd length wait"] = {0, "10:00"};
-        answers["status cd length track 1"] = {0, "05:00"};
-        answers["status cd length track 2"] = {0, "05:00"};
+        fakes.media.answerTwoTrackDisc();
         standAt(1, 0, false);
         window.load();
         // The ticks are delivered by hand, one per iteration; the timers

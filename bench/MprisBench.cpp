@@ -24,6 +24,9 @@ public:
     bool isEnabled(CdButton) const override { return true; }
     void press(CdButton) override {}
     void moveBy(std::int64_t) override {}
+    void toTrackStart() override {}
+    void changeDisc(const QString&) override {}
+    void setVolume(int) override {}
 };
 
 struct Rig

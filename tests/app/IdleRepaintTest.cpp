@@ -23,12 +23,7 @@ struct IdleWindow : ::testing::Test
 
     void SetUp() override
     {
-        auto& answers = fakes.media.answers;
-        answers["status cd media present"] = {0, "true"};
-        answers["status cd number of tracks wait"] = {0, "2"};
-        answers["status cd length wait"] = {0, "10:00"};
-        answers["status cd length track 1"] = {0, "05:00"};
-        answers["status cd length track 2"] = {0, "05:00"};
+        fakes.media.answerTwoTrackDisc();
         standAt("01:00:00:00", "stopped");
         ASSERT_TRUE(window.load());
         // The test delivers the ticks.

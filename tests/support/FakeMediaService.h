@@ -66,6 +66,16 @@ public:
     // Over a disc:
     std::set<std::string> failing;
 
+    // From a table: a disc of two five-minute tracks in the drive; the test
+    // answers its position and mode.
+    void answerTwoTrackDisc()
+    {
+        answers["status cd media present"] = {0, "true"};
+        answers["status cd number of tracks wait"] = {0, "2"};
+        answers["status cd length wait"] = {0, "10:00"};
+        answers["status cd length track 1"] = {0, "05:00"};
+        answers["status cd length track 2"] = {0, "05:00"};
+    }
     // Over a disc: lets the given seconds of playing time pass.
     void advance(int seconds) { m_output->advanceSeconds(seconds); }
     // Over a disc: names the disc and its first tracks, before it is first read.
