@@ -17,11 +17,9 @@ const QString Title = QLatin1String(ProductName);
 
 FileSearch::FileSearch(FolderReader& reader, Dialogs& dialogs, FileSearchView& view,
                        std::vector<std::string> drives, std::size_t capacity)
-    : drvList(std::move(drives)), dirList(reader), lstFoundFiles(capacity), m_dialogs(dialogs),
-      m_view(view), m_walk(dirList, filList, lstFoundFiles, dialogs, view)
+    : drvList(std::move(drives)), dirList(reader, *this), lstFoundFiles(capacity),
+      m_dialogs(dialogs), m_view(view), m_walk(dirList, filList, lstFoundFiles, dialogs, view)
 {
-    // The file list follows the folder list wherever it goes.
-    dirList.onChange = [this] { filList.setFolder(dirList); };
 }
 
 void FileSearch::load()

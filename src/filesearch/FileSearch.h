@@ -27,7 +27,7 @@ public:
 // What the file search window does, without its widgets: the drive, folder
 // and file lists, the results, the face the window shows, and the handlers
 // of its controls. The window forwards its events here and shows the state.
-class FileSearch
+class FileSearch : private FolderListListener
 {
 public:
     enum class Face
@@ -74,6 +74,9 @@ public:
     void dirListLostFocus();
 
 private:
+    // The file list follows the folder list wherever it goes.
+    void folderListChanged() override { filList.setFolder(dirList); }
+
     void search();
     void setFolderOrSay(const std::string& path);
     void setProcessFolder();

@@ -114,8 +114,7 @@ void FolderList::show(std::shared_ptr<const FolderListing> listing,
     m_listing = std::move(listing);
     m_matches = std::move(matches);
     m_highlighted = currentRow();
-    if (onChange)
-        onChange();
+    m_listener.folderListChanged();
 }
 
 std::string FolderList::subfolderPath(int index) const

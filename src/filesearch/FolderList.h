@@ -3,7 +3,6 @@
 #include "filesearch/FolderListing.h"
 #include "filesearch/ReadAhead.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,16 @@
 
 class FolderReader;
 
+// Told each time the folder list shows a folder anew: after setPath and at
+// every step of a walk, with the highlight back on the current folder.
+class FolderListListener
+{
+public:
+    virtual ~FolderListListener() = default;
+
+    virtual void folderListChanged() = 0;
+};
+
 // The folder list: a current folder, shown as the chain of folders from "/"
 // down to it followed by its subfolders, and one highlighted row. Rows 0 to
 // chainLength() - 1 are the chain (the last of them the current folder); the
@@ -19,9 +28,13 @@ class FolderReader;
 class FolderList
 {
 public:
-    explicit FolderList(FolderReader& reader) : m_reader(reader) {}
+    // The listener must outlive the list.
+    FolderList(FolderReader& reader, FolderListListener& listener)
+        : m_reader(reader), m_listener(listener)
+    {
+    }
 
-    // Makes path the current folder and highlights it; raises onChange.
+    // Makes path the current folder and highlights it, and tells the listener.
     // Returns 0, or the errno value of a failed read, leaving everything as it was.
     int setPath(const std::string& path);
     const std::string& path() const { return m_path; }
@@ -70,8 +83,6 @@ public:
     void highlight(int row);
     bool highlightIsCurrent() const { return m_highlighted == currentRow(); }
 
-    std::function<void()> onChange;
-
     int readAheadWorkers = ReadAhead::defaultWorkers();
 
 private:
@@ -95,6 +106,7 @@ private:
     void dropKept(std::size_t from);
 
     FolderReader& m_reader;
+    FolderListListener& m_listener;
     std::string m_path;
     // folderpath::chain(m_path), kept up to date as the walk goes down and
     // back rather than made again for every folder.

@@ -28,6 +28,23 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
+// A folder list with a file list that follows it, as the search has them,
+// counting the folder list's changes.
+struct Lists : FolderListListener
+{
+    explicit Lists(FolderReader& reader) : folders(reader, *this) {}
+
+    void folderListChanged() override
+    {
+        ++changes;
+        files.setFolder(folders);
+    }
+
+    FolderList folders;
+    FileList files;
+    int changes = 0;
+};
+
 std::vector<std::string> subfolderNames(const FolderList& list)
 {
     std::vector<std::string> names;
@@ -57,7 +74,8 @@ TEST(FolderListTest, ShowsVisibleSubfoldersByNameWithoutCaseAndTiesByExactName)
 {
     const TempTree tree{"beta/", "Alpha/", "alpha/", "ALPHA/", "gamma/", ".hidden/", "file.txt"};
     PosixFolderReader reader;
-    FolderList list(reader);
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath(tree.root), 0);
     EXPECT_THAT(subfolderNames(list), ElementsAre("ALPHA", "Alpha", "alpha", "beta", "gamma"));
 }
@@ -66,7 +84,8 @@ TEST(FolderListTest, RowsAreTheChainFromRootThenTheSubfolders)
 {
     const TempTree tree{"a/b/c/", "a/b/z/"};
     PosixFolderReader reader;
-    FolderList list(reader);
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath(tree.path("a/b/")), 0); // a trailing "/" is dropped
     EXPECT_EQ(list.path(), tree.path("a/b"));
 
@@ -92,7 +111,8 @@ TEST(FolderListTest, RootShowsOnlyItselfInTheChain)
 {
     FakeFolderReader reader(FakeFolderReader::Source::Memory);
     reader.folders["/"] = {{"usr", FolderEntry::Kind::Folder}};
-    FolderList list(reader);
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath("/"), 0);
     EXPECT_EQ(list.chainLength(), 1);
     EXPECT_EQ(list.subfolderPath(0), "/usr");
@@ -103,7 +123,8 @@ TEST(FolderListTest, LinksToFoldersAreShownButNotWalkable)
     const TempTree tree{"real/", "link -> real", "dangling -> nowhere", "file.txt",
                         "filelink -> file.txt"};
     PosixFolderReader reader;
-    FolderList list(reader);
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath(tree.root), 0);
     ASSERT_THAT(subfolderNames(list), ElementsAre("link", "real"));
     EXPECT_FALSE(list.walkable(0));
@@ -118,22 +139,22 @@ TEST(FolderListTest, AFolderThatCannotBeReadChangesNothing)
 {
     const TempTree tree{"here/x/"};
     PosixFolderReader reader;
-    FolderList list(reader);
-    int changes = 0;
-    list.onChange = [&] { ++changes; };
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath(tree.path("here")), 0);
     EXPECT_EQ(list.setPath(tree.path("gone")), ENOENT);
     EXPECT_EQ(list.setPath(tree.path("here/x/../../nothing")), ENOENT);
     EXPECT_EQ(list.path(), tree.path("here"));
     EXPECT_THAT(subfolderNames(list), ElementsAre("x"));
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(lists.changes, 1);
 }
 
 TEST(FolderListTest, AWalkReadsEachFolderOnceAndGoesDownByHandle)
 {
     TempTree tree{"a/b/c/", "a/d/"};
     FakeFolderReader reader;
-    FolderList list(reader);
+    Lists lists(reader);
+    FolderList& list = lists.folders;
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
 
     ASSERT_EQ(list.beginWalk(), 0); // the start folder is read afresh
@@ -163,9 +184,9 @@ TEST(FileListTest, FollowsFolderAndPatternLeavingHiddenFilesOut)
     const TempTree tree{"one/b.TXT",       "one/a.txt", "one/c.doc",
                         "one/.hidden.txt", "one/sub/",  "two/z.txt"};
     PosixFolderReader reader;
-    FolderList folders(reader);
-    FileList files;
-    folders.onChange = [&] { files.setFolder(folders); };
+    Lists lists(reader);
+    FolderList& folders = lists.folders;
+    FileList& files = lists.files;
 
     ASSERT_EQ(folders.setPath(tree.path("one")), 0);
     EXPECT_THAT(fileNames(files), ElementsAre("a.txt", "b.TXT", "c.doc"));
@@ -187,10 +208,10 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
     for (const int workers : {0, 2}) {
         SCOPED_TRACE(workers);
         PosixFolderReader reader;
-        FolderList folders(reader);
+        Lists lists(reader);
+        FolderList& folders = lists.folders;
         folders.readAheadWorkers = workers;
-        FileList files;
-        folders.onChange = [&] { files.setFolder(folders); };
+        FileList& files = lists.files;
         ASSERT_EQ(folders.setPath(tree.path("top")), 0);
         EXPECT_EQ(folders.walkPattern(), nullptr);
         EXPECT_EQ(folders.matches(), nullptr);
