@@ -1,12 +1,7 @@
-#include "FakeDesktopFiles.h"
-#include "FakeDialogs.h"
-#include "FakeFolderReader.h"
 #include "NumberedName.h"
-#include "RecordedProgramEnd.h"
-#include "TempTree.h"
+#include "SearchWindowOverTree.h"
 #include "filesearch/FileUrls.h"
 #include "filesearch/FilesMimeData.h"
-#include "filesearch/VodAvav.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,16 +32,13 @@ QUrl localFile(const std::string& path)
 
 // The search window after a search for "*.txt", which lists
 // src/main.txt, docs/a.txt and top.txt in that order.
-class FoundFilesActionsTest : public ::testing::Test
+class FoundFilesActionsTest : public ::testing::Test, protected SearchWindowOverTree
 {
 protected:
     FoundFilesActionsTest()
-        : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt"}, cwd(tree.root),
-          window(reader, dialogs, desktop, programEnd.end, {"/"})
+        : SearchWindowOverTree({"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt"})
     {
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        showActive();
         window.controls().txtSearchSpec->setText(QStringLiteral("*.txt"));
         window.controls().cmdSearch->click();
         QApplication::processEvents();
@@ -99,13 +91,6 @@ protected:
     }
 
     const std::vector<std::string> paths{"src/main.txt", "docs/a.txt", "top.txt"};
-    TempTree tree;
-    CurrentDirectory cwd;
-    FakeFolderReader reader;
-    FakeDialogs dialogs;
-    FakeDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window;
 };
 
 TEST_F(FoundFilesActionsTest, ADoubleClickOrEnterOpensTheFileAndLeavesTheResultsAsTheyAre)
@@ -259,18 +244,12 @@ TEST_F(FoundFilesActionsTest, TheMenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow)
 // off the list, on a file the user cannot see.
 TEST(FoundFilesMenuKeyTest, TheCurrentRowIsScrolledIntoViewAndTheMenuOpensBelowIt)
 {
-    TempTree tree;
+    std::vector<std::string> files;
     for (int i = 10; i < 50; ++i)
-        tree.add(numberedName("f", i) + ".txt");
-    CurrentDirectory cwd(tree.root);
-    FakeFolderReader reader;
-    FakeDialogs dialogs;
-    FakeDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        files.push_back(numberedName("f", i) + ".txt");
+    SearchWindowOverTree s(files);
+    ASSERT_NO_FATAL_FAILURE(s.showActive());
+    VodAvav& window = s.window;
     window.controls().cmdSearch->click();
     QListView* list = window.controls().lstFoundFiles;
     ASSERT_EQ(list->model()->rowCount(), 40);

@@ -14,6 +14,11 @@ class TempTree
 {
 public:
     TempTree(std::initializer_list<std::string> entries = {})
+        : TempTree(std::vector<std::string>(entries))
+    {
+    }
+
+    explicit TempTree(const std::vector<std::string>& entries)
         : root(std::filesystem::canonical(m_dir.path().toStdString()).string())
     {
         for (const std::string& entry : entries)

@@ -1,10 +1,4 @@
-#include "filesearch/VodAvav.h"
-
-#include "FakeDesktopFiles.h"
-#include "FakeDialogs.h"
-#include "FakeFolderReader.h"
-#include "RecordedProgramEnd.h"
-#include "TempTree.h"
+#include "SearchWindowOverTree.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,31 +32,14 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-class VodAvavTest : public ::testing::Test
+class VodAvavTest : public ::testing::Test, protected SearchWindowOverTree
 {
 protected:
     VodAvavTest()
-        : tree{"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt", "Readme"}, cwd(tree.root),
-          window(reader, dialogs, desktop, programEnd.end, {"/"})
+        : SearchWindowOverTree({"docs/a.txt", "docs/b.doc", "src/main.txt", "top.txt", "Readme"})
     {
     }
 
-    void showActive()
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    const VodAvavControls& c() const { return window.controls(); }
-
-    TempTree tree;
-    CurrentDirectory cwd;
-    FakeFolderReader reader;
-    FakeDialogs dialogs;
-    FakeDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window;
     const std::vector<int>& ended = programEnd.exit.exits;
 };
 
