@@ -11,8 +11,7 @@ WindowCommands::WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenS
                                Dialogs& dialogs)
     : m_view(view), m_tray(tray), m_screenSaver(screenSaver), m_dialogs(dialogs)
 {
-    m_tray.setActivityHandler([this] { trayActivity(); });
-    m_tray.setHostLostHandler([this] { trayHostLost(); });
+    m_tray.setListener(*this);
 }
 
 void WindowCommands::shrinkClick()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/TrayIcon.h"
+
 class Dialogs;
 class ScreenSaver;
-class TrayIcon;
 
 // What the window commands do to the main window; the window carries it out.
 class WindowCommandsView
@@ -23,7 +24,7 @@ public:
 // back. The window is hidden to the tray only while a tray host shows the
 // icon; without one it would be lost, so it is minimized the ordinary way
 // instead, and a window hidden when the host goes away comes back.
-class WindowCommands
+class WindowCommands : private TrayIconListener
 {
 public:
     WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenSaver& screenSaver,
@@ -33,10 +34,10 @@ public:
     void saverClick();
     // Activity over the tray icon; the desktop's media controls' Raise and a
     // second start of the program too.
-    void trayActivity();
+    void trayActivity() override;
 
 private:
-    void trayHostLost();
+    void trayHostLost() override;
 
     WindowCommandsView& m_view;
     TrayIcon& m_tray;

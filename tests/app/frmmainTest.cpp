@@ -204,7 +204,7 @@ TEST_F(MainWindow, MinimizeHidesAndTrayActivityShowsAgain)
     window.controls().shrink->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
-    ASSERT_TRUE(fakes.tray.activity);
+    ASSERT_NE(fakes.tray.listener, nullptr);
     fakes.tray.activity();
     EXPECT_TRUE(window.isVisible());
     fakes.tray.activity(); // already visible: nothing changes

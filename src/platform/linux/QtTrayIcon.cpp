@@ -35,11 +35,6 @@ void QtTrayIcon::remove()
     m_icon.hide();
 }
 
-void QtTrayIcon::setActivityHandler(std::function<void()> handler)
-{
-    m_handler = std::move(handler);
-}
-
 bool QtTrayIcon::hostAvailable() const
 {
     // Remembered, so that a host seen when the window was hidden to it counts
@@ -48,9 +43,9 @@ bool QtTrayIcon::hostAvailable() const
     return m_hostSeen;
 }
 
-void QtTrayIcon::setHostLostHandler(std::function<void()> handler)
+void QtTrayIcon::setListener(TrayIconListener& listener)
 {
-    m_hostLostHandler = std::move(handler);
+    m_listener = &listener;
 }
 
 void QtTrayIcon::checkHost()
@@ -59,8 +54,8 @@ void QtTrayIcon::checkHost()
     const bool available = hostAvailable();
     if (available)
         watchEmbeddedIconWindow(); // a host that came late docks the icon anew
-    else if (seen && m_hostLostHandler)
-        m_hostLostHandler();
+    else if (seen && m_listener)
+        m_listener->trayHostLost();
 }
 
 void QtTrayIcon::watchEmbeddedIconWindow()
@@ -92,6 +87,6 @@ bool QtTrayIcon::eventFilter(QObject* watched, QEvent* event)
 
 void QtTrayIcon::reportActivity()
 {
-    if (m_handler)
-        m_handler();
+    if (m_listener)
+        m_listener->trayActivity();
 }

@@ -21,9 +21,8 @@ public:
     void add(const QString& tip) override;
     void modify(const QString& tip) override;
     void remove() override;
-    void setActivityHandler(std::function<void()> handler) override;
     bool hostAvailable() const override;
-    void setHostLostHandler(std::function<void()> handler) override;
+    void setListener(TrayIconListener& listener) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,8 +33,7 @@ private:
     void checkHost();
 
     QSystemTrayIcon m_icon;
-    std::function<void()> m_handler;
+    TrayIconListener* m_listener = nullptr;
     QTimer m_hostCheck;
     mutable bool m_hostSeen = false;
-    std::function<void()> m_hostLostHandler;
 };
