@@ -1,8 +1,9 @@
 #include "filesearch/VodAvav.h"
 
+#include "filesearch/FileListModel.h"
+#include "filesearch/FolderListModel.h"
 #include "filesearch/FoundFilesControl.h"
 #include "filesearch/FoundFilesModel.h"
-#include "filesearch/ListAdapter.h"
 #include "filesearch/ShownText.h"
 #include "shell/ProgramEnd.h"
 #include "ui/Controls.h"
@@ -23,35 +24,9 @@ VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
       m_search(reader, m_dialogs, *this, std::move(drives), capacity),
       m_foundActions(m_search.lstFoundFiles, desktop, m_dialogs)
 {
-    const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const FolderList& folders = m_search.dirList;
-    m_folders =
-        new ListAdapter([&folders] { return folders.rowCount(); },
-                        [&folders, openFolder, closedFolder](int row, int role) -> QVariant {
-                            const bool chain = row < folders.chainLength();
-                            switch (role) {
-                            case Qt::DisplayRole:
-                                return shownText(folders.rowName(row));
-                            case Qt::DecorationRole:
-                                return chain ? openFolder : closedFolder;
-                            case FolderDepthRole:
-                                return chain ? row : folders.chainLength();
-                            case Qt::AccessibleDescriptionRole:
-                                return shownText(folders.rowPath(row));
-                            default:
-                                return {};
-                            }
-                        },
-                        this);
-    const FileList& files = m_search.filList;
-    m_files = new ListAdapter([&files] { return files.count(); },
-                              [&files](int row, int role) -> QVariant {
-                                  if (role == Qt::DisplayRole)
-                                      return shownText(files.name(row));
-                                  return {};
-                              },
-                              this);
+    m_folders = new FolderListModel(m_search.dirList, style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                    style()->standardIcon(QStyle::SP_DirClosedIcon), this);
+    m_files = new FileListModel(m_search.filList, this);
     m_found = new FoundFilesModel(m_search.lstFoundFiles, this);
     m_c.dirList->setModel(m_folders);
     m_c.filList->setModel(m_files);

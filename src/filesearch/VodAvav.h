@@ -13,8 +13,9 @@
 class DesktopFiles;
 class Dialogs;
 class FolderReader;
+class FileListModel;
+class FolderListModel;
 class FoundFilesModel;
-class ListAdapter;
 class ProgramEnd;
 
 // The file search window: a setup panel (pattern, drive, folder and file
@@ -60,8 +61,8 @@ private:
     WindowDialogs m_dialogs;
     FileSearch m_search;
     FoundFileActions m_foundActions;
-    ListAdapter* m_folders = nullptr;
-    ListAdapter* m_files = nullptr;
+    FolderListModel* m_folders = nullptr;
+    FileListModel* m_files = nullptr;
     FoundFilesModel* m_found = nullptr;
     bool m_showing = false;
     // Held, not just pointed at: a listing read later could otherwise take
