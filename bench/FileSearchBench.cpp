@@ -183,7 +183,7 @@ void searchInWindow(benchmark::State& state, const std::string& start, int worke
     FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
     RecordedProgramEnd programEnd;
-    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
+    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
     if (workers >= 0)
         window.search().dirList.readAheadWorkers = workers;
     window.show();
@@ -349,7 +349,7 @@ int peakMemory()
     FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
     RecordedProgramEnd programEnd;
-    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
+    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
     window.show();
     window.search().dirList.setPath(root);
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
@@ -462,7 +462,7 @@ int floorRatios(int rounds)
     FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
     RecordedProgramEnd programEnd;
-    VodAvav window(reader, dialogs, desktop, programEnd.end, {"/"});
+    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
     window.show();
     std::size_t found = 0;
     const auto searchWindow = [&](int workers) {

@@ -83,7 +83,7 @@ void searchWindowOpens(benchmark::State& state)
     RecordedProgramEnd programEnd;
     for (auto _ : state) {
         facts.readDrives();
-        VodAvav window(reader, dialogs, desktop, programEnd.end, facts.driveMountPaths());
+        VodAvav window({reader, dialogs, desktop}, programEnd.end, facts.driveMountPaths());
         window.show();
         QApplication::processEvents();
     }
@@ -97,7 +97,7 @@ void systemInfoWindowOpens(benchmark::State& state)
         return state.SkipWithError("cannot write the mount table");
     LinuxSystemFacts facts(root.path());
     for (auto _ : state) {
-        frmSystemInfo window(facts);
+        frmSystemInfo window({facts});
         window.show();
         QApplication::processEvents();
     }

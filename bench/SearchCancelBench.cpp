@@ -110,7 +110,7 @@ void makeBigFirst(const std::string& root)
 
 struct Window
 {
-    Window() : window(reader, dialogs, desktop, programEnd.end, {"/"})
+    Window() : window({reader, dialogs, desktop}, programEnd.end, {"/"})
     {
         window.show();
         QObject::connect(window.controls().cmdExit, &QPushButton::clicked, [this] {

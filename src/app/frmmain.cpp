@@ -2,6 +2,7 @@
 
 #include "app/DroppedDisc.h"
 #include "app/MainLayout.h"
+#include "app/ToolServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
 #include "platform/SystemFacts.h"
@@ -18,14 +19,12 @@
 
 frmmain::frmmain(Platform& platform)
     : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
-      m_tray(platform.tray),
-      m_windowCommands(*this, platform.tray, platform.screenSaver, platform.dialogs),
+      m_tray(platform.tray), m_windowCommands(*this, shellServices(platform)),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
-      m_mci(platform.media, platform.dialogs), m_calculator(platform.dialogs),
-      m_keypad(m_calculator, m_c), m_cdPanel(m_c, m_mci, m_cd, platform.dialogs, QLocale::system(),
-                                             {platform.mediaRemote, platform.sleepInhibitor,
-                                              platform.clock, platform.discChanger}),
-      m_clock(this, m_c, platform.clock, platform.dialogs, platform.beeper, QLocale())
+      m_mci(platform.media, platform.dialogs), m_calculator(calculatorServices(platform)),
+      m_keypad(m_calculator, m_c),
+      m_cdPanel(m_c, m_mci, m_cd, cdPlayerServices(platform), QLocale::system()),
+      m_clock(this, m_c, clockServices(platform), QLocale())
 {
     connectMenu();
     setAcceptDrops(true);
@@ -180,8 +179,7 @@ void frmmain::seekClick()
     // One copy, created at its first opening and kept until the program ends.
     if (!m_vodAvav) {
         m_platform.systemFacts.readDrives();
-        m_vodAvav = std::make_unique<VodAvav>(m_platform.folderReader, m_platform.dialogs,
-                                              m_platform.desktopFiles, m_programEnd,
+        m_vodAvav = std::make_unique<VodAvav>(fileSearchServices(m_platform), m_programEnd,
                                               m_platform.systemFacts.driveMountPaths());
     }
     bringToFront(m_vodAvav.get());
@@ -218,6 +216,6 @@ void frmmain::dropEvent(QDropEvent* event)
 void frmmain::Command2Click()
 {
     if (!m_frmSystemInfo)
-        m_frmSystemInfo = std::make_unique<frmSystemInfo>(m_platform.systemFacts);
+        m_frmSystemInfo = std::make_unique<frmSystemInfo>(systemInfoServices(m_platform));
     bringToFront(m_frmSystemInfo.get());
 }

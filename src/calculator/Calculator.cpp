@@ -18,7 +18,7 @@ const QString Zero = QStringLiteral("0.");
 
 } // namespace
 
-Calculator::Calculator(Dialogs& dialogs) : m_dialogs(dialogs) {}
+Calculator::Calculator(const CalculatorServices& services) : m_services(services) {}
 
 void Calculator::setStartState()
 {
@@ -108,8 +108,8 @@ void Calculator::compute(const QString& entry)
     } else if (op == Divide) {
         const double divisor = numericValue(s.varSecondOperand);
         if (divisor == 0)
-            m_dialogs.message(QStringLiteral("Can't divide by zero"), QStringLiteral("Calculator"),
-                              Dialogs::Icon::Exclamation);
+            m_services.dialogs.message(QStringLiteral("Can't divide by zero"),
+                                       QStringLiteral("Calculator"), Dialogs::Icon::Exclamation);
         else
             s.varFirstOperand = numericValue(s.varFirstOperand) / divisor;
     } else if (op == Equals) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "calculator/CalculatorServices.h"
 #include "calculator/OperandValue.h"
 
 #include <QString>
 #include <cstdint>
-
-class Dialogs;
 
 // What the last key did.
 enum class LastKey
@@ -45,7 +44,7 @@ struct CalculatorState
 class Calculator
 {
 public:
-    explicit Calculator(Dialogs& dialogs);
+    explicit Calculator(const CalculatorServices& services);
 
     // The start state the main window's load handling sets.
     void setStartState();
@@ -64,7 +63,7 @@ private:
     void compute(const QString& entry);
     void countOperand();
 
-    Dialogs& m_dialogs;
+    CalculatorServices m_services;
     QString m_display = QStringLiteral("0.");
     CalculatorState m_state;
 };

@@ -12,12 +12,12 @@
 #include <QTimer>
 
 CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
-                             Dialogs& dialogs, QLocale locale, Desktop desktop)
-    : m_c(controls), m_mci(channel), m_cd(state), m_sleep(desktop.sleep),
+                             const CdPlayerServices& services, QLocale locale)
+    : m_c(controls), m_mci(channel), m_cd(state), m_sleep(services.sleep),
       m_status(channel, state, *this),
-      m_transport(channel, state, m_status, dialogs, std::move(locale)),
-      m_discChange(desktop.discs, channel, state, m_status, dialogs),
-      m_mediaControls(state, *this, desktop.remote, desktop.clock)
+      m_transport(channel, state, m_status, services.dialogs, std::move(locale)),
+      m_discChange(services.discs, channel, state, m_status, services.dialogs),
+      m_mediaControls(state, *this, services.remote, services.clock)
 {
     QObject::connect(m_c.Timer2, &QTimer::timeout, m_c.Timer2,
                      [this] { runHandler([this] { m_status.UpdateCdStatus(); }); });

@@ -4,6 +4,7 @@
 #include "cdplayer/CdDiscChange.h"
 #include "cdplayer/CdMediaControls.h"
 #include "cdplayer/CdPlayerControls.h"
+#include "cdplayer/CdPlayerServices.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
 #include "cdplayer/CdView.h"
@@ -12,13 +13,8 @@
 #include <QLocale>
 #include <functional>
 
-class Clock;
-class Dialogs;
-class DiscChanger;
 class MciChannel;
-class MediaPlayerRemote;
 class QPushButton;
-class SleepInhibitor;
 struct CdState;
 
 // The main window's CD player pane: forwards the CD buttons and the Timer2
@@ -29,16 +25,8 @@ struct CdState;
 class CdPlayerPanel : public CdView, private CdButtons
 {
 public:
-    struct Desktop
-    {
-        MediaPlayerRemote& remote;
-        SleepInhibitor& sleep;
-        const Clock& clock;
-        DiscChanger& discs;
-    };
-
     CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
-                  Dialogs& dialogs, QLocale locale, Desktop desktop);
+                  const CdPlayerServices& services, QLocale locale);
 
     MediaPlayerCommands& mediaControls() { return m_mediaControls; }
 

@@ -13,8 +13,8 @@ const QString Title = QLatin1String(ProductName);
 
 } // namespace
 
-Alarm::Alarm(const Clock& clock, Dialogs& dialogs, Beeper& beeper, const QLocale& locale)
-    : m_clock(clock), m_dialogs(dialogs), m_beeper(beeper), m_locale(locale), m_parser(locale)
+Alarm::Alarm(const ClockServices& services, const QLocale& locale)
+    : m_services(services), m_locale(locale), m_parser(locale)
 {
 }
 
@@ -39,14 +39,14 @@ QString Alarm::settingText() const
 void Alarm::setAlarmTime()
 {
     const QString entered =
-        m_dialogs.input(QStringLiteral("Enter time for alarm to go off. ex. 5:25:00 PM"),
-                        QStringLiteral("Enter Alarm Time"), settingText());
+        m_services.dialogs.input(QStringLiteral("Enter time for alarm to go off. ex. 5:25:00 PM"),
+                                 QStringLiteral("Enter Alarm Time"), settingText());
     m_varAlarmAt = entered;
     if (entered.isEmpty())
         return;
     const auto value = m_parser.value(entered);
     if (!value) {
-        m_dialogs.message(QStringLiteral("The time you entered was not valid."), Title);
+        m_services.dialogs.message(QStringLiteral("The time you entered was not valid."), Title);
         return;
     }
     m_varAlarmAt = *value;
@@ -54,15 +54,16 @@ void Alarm::setAlarmTime()
 
 void Alarm::CheckAlarm()
 {
-    const double t = datevalue::timeOfDay(m_clock.now().time());
+    const double t = datevalue::timeOfDay(m_services.clock.now().time());
     const double* at = std::get_if<double>(&m_varAlarmAt);
     // A text setting compares above every time of day: never due, always
     // re-arming.
     const bool due = at && t >= *at;
     if (due && !m_intAlarmRang) {
         for (int i = 0; i < AlarmBeeps; ++i)
-            m_beeper.beep();
-        m_dialogs.message(QStringLiteral("ALARM SET --- Go Do What You Were Going To Do!"), Title);
+            m_services.beeper.beep();
+        m_services.dialogs.message(QStringLiteral("ALARM SET --- Go Do What You Were Going To Do!"),
+                                   Title);
         m_intAlarmRang = true;
     } else if (!due) {
         m_intAlarmRang = false;

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "clock/ClockServices.h"
 #include "clock/DateTimeParser.h"
 
 #include <QLocale>
 #include <QString>
 #include <variant>
-
-class Beeper;
-class Clock;
-class Dialogs;
 
 // The number of beeps when the alarm rings.
 constexpr int AlarmBeeps = 886;
@@ -23,7 +20,7 @@ using AlarmSetting = std::variant<QString, double>;
 class Alarm
 {
 public:
-    Alarm(const Clock& clock, Dialogs& dialogs, Beeper& beeper, const QLocale& locale);
+    Alarm(const ClockServices& services, const QLocale& locale);
 
     // Sets no alarm (empty text).
     void clear();
@@ -39,9 +36,7 @@ public:
 private:
     QString settingText() const;
 
-    const Clock& m_clock;
-    Dialogs& m_dialogs;
-    Beeper& m_beeper;
+    ClockServices m_services;
     QLocale m_locale;
     DateTimeParser m_parser;
     AlarmSetting m_varAlarmAt;

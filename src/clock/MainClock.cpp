@@ -10,10 +10,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
-MainClock::MainClock(QMainWindow* window, const ClockControls& controls, const Clock& clock,
-                     Dialogs& dialogs, Beeper& beeper, const QLocale& locale)
+MainClock::MainClock(QMainWindow* window, const ClockControls& controls,
+                     const ClockServices& services, const QLocale& locale)
     : QObject(window), m_window(window), m_c(controls), m_locale(locale),
-      m_display(clock, *this, locale), m_alarm(clock, dialogs, beeper, locale)
+      m_display(services.clock, *this, locale), m_alarm(services, locale)
 {
     connect(m_c.Timer1, &QTimer::timeout, this, &MainClock::Timer1Tick);
     connect(m_c.Command1, &QPushButton::clicked, this, [this] { m_alarm.setAlarmTime(); });

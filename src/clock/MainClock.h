@@ -3,15 +3,13 @@
 #include "clock/Alarm.h"
 #include "clock/ClockControls.h"
 #include "clock/ClockDisplay.h"
+#include "clock/ClockServices.h"
 #include "clock/ClockView.h"
 #include "platform/ReentryGuard.h"
 
 #include <QLocale>
 #include <QObject>
 
-class Beeper;
-class Clock;
-class Dialogs;
 class QMainWindow;
 
 // The main window's clock and alarm controls wired to their behaviours:
@@ -20,8 +18,8 @@ class QMainWindow;
 class MainClock : public QObject, private ClockView
 {
 public:
-    MainClock(QMainWindow* window, const ClockControls& controls, const Clock& clock,
-              Dialogs& dialogs, Beeper& beeper, const QLocale& locale);
+    MainClock(QMainWindow* window, const ClockControls& controls, const ClockServices& services,
+              const QLocale& locale);
 
     void clearAlarmSetting() { m_alarm.clear(); }
     void ShowTitleTime() { m_display.ShowTitleTime(); }

@@ -18,11 +18,11 @@
 #include <QStyle>
 #include <QTimer>
 
-VodAvav::VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop,
-                 ProgramEnd& programEnd, std::vector<std::string> drives, std::size_t capacity)
-    : m_programEnd(programEnd), m_c(layoutVodAvav(this)), m_dialogs(dialogs, this),
-      m_search(reader, m_dialogs, *this, std::move(drives), capacity),
-      m_foundActions(m_search.lstFoundFiles, desktop, m_dialogs)
+VodAvav::VodAvav(const FileSearchServices& services, ProgramEnd& programEnd,
+                 std::vector<std::string> drives, std::size_t capacity)
+    : m_programEnd(programEnd), m_c(layoutVodAvav(this)), m_dialogs(services.dialogs, this),
+      m_search(services.folders, m_dialogs, *this, std::move(drives), capacity),
+      m_foundActions(m_search.lstFoundFiles, services.desktop, m_dialogs)
 {
     m_folders = new FolderListModel(m_search.dirList, style()->standardIcon(QStyle::SP_DirOpenIcon),
                                     style()->standardIcon(QStyle::SP_DirClosedIcon), this);

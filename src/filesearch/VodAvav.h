@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filesearch/FileSearch.h"
+#include "filesearch/FileSearchServices.h"
 #include "filesearch/FoundFileActions.h"
 #include "filesearch/RefreshPace.h"
 #include "filesearch/VodAvavLayout.h"
@@ -10,9 +11,6 @@
 #include <QElapsedTimer>
 #include <memory>
 
-class DesktopFiles;
-class Dialogs;
-class FolderReader;
 class FileListModel;
 class FolderListModel;
 class FoundFilesModel;
@@ -28,7 +26,7 @@ class VodAvav : public QDialog, private FileSearchView
 public:
     // Closing this window by its title bar, and an unexpected failure during
     // a search, end the whole program through programEnd.
-    VodAvav(FolderReader& reader, Dialogs& dialogs, DesktopFiles& desktop, ProgramEnd& programEnd,
+    VodAvav(const FileSearchServices& services, ProgramEnd& programEnd,
             std::vector<std::string> drives, std::size_t capacity = FoundFiles::DefaultCapacity);
     ~VodAvav() override;
 

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-WindowCommands::WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenSaver& screenSaver,
-                               Dialogs& dialogs)
-    : m_view(view), m_tray(tray), m_screenSaver(screenSaver), m_dialogs(dialogs)
+WindowCommands::WindowCommands(WindowCommandsView& view, const ShellServices& services)
+    : m_view(view), m_tray(services.tray), m_screenSaver(services.screenSaver),
+      m_dialogs(services.dialogs)
 {
     m_tray.setListener(*this);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/TrayIcon.h"
-
-class Dialogs;
-class ScreenSaver;
+#include "shell/ShellServices.h"
 
 // What the window commands do to the main window; the window carries it out.
 class WindowCommandsView
@@ -27,8 +25,7 @@ public:
 class WindowCommands : private TrayIconListener
 {
 public:
-    WindowCommands(WindowCommandsView& view, TrayIcon& tray, ScreenSaver& screenSaver,
-                   Dialogs& dialogs);
+    WindowCommands(WindowCommandsView& view, const ShellServices& services);
 
     void shrinkClick();
     void saverClick();

@@ -6,8 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmSystemInfo::frmSystemInfo(SystemFacts& facts)
-    : m_c(layoutSystemInfo(this)), m_facts(facts), m_system(facts), m_report(m_system)
+frmSystemInfo::frmSystemInfo(const SystemInfoServices& services)
+    : m_c(layoutSystemInfo(this)), m_services(services), m_system(services.facts),
+      m_report(m_system)
 {
     connect(m_c.Command1, &QPushButton::clicked, this, &frmSystemInfo::Command1Click);
     layout::onEscape(this, [this] { Command1Click(); });
@@ -16,7 +17,7 @@ frmSystemInfo::frmSystemInfo(SystemFacts& facts)
 
 void frmSystemInfo::load()
 {
-    m_facts.readDrives();
+    m_services.facts.readDrives();
     m_c.Text1->clear();
     m_c.Text1->setPlainText(m_report.load());
 }

@@ -3,10 +3,9 @@
 #include "sysinfo/System.h"
 #include "sysinfo/SystemInfoLayout.h"
 #include "sysinfo/SystemInfoReport.h"
+#include "sysinfo/SystemInfoServices.h"
 
 #include <QWidget>
-
-class SystemFacts;
 
 // The system information window: lists facts about the system, gathered
 // once when the window is made, from one reading of the drives. Its button
@@ -16,7 +15,7 @@ class frmSystemInfo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmSystemInfo(SystemFacts& facts);
+    explicit frmSystemInfo(const SystemInfoServices& services);
 
     const SystemInfoControls& controls() const { return m_c; }
 
@@ -25,7 +24,7 @@ private:
     void Command1Click();
 
     SystemInfoControls m_c;
-    SystemFacts& m_facts;
+    SystemInfoServices m_services;
     System m_system;
     SystemInfoReport m_report;
 };

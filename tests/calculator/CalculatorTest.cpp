@@ -58,7 +58,7 @@ protected:
     void run(const Sequence& row)
     {
         SCOPED_TRACE(row.keys);
-        Calculator fresh{dialogs};
+        Calculator fresh{{dialogs}};
         fresh.setStartState();
         const QStringList keys = keysOf(QString::fromLatin1(row.keys));
         const QStringList displays =
@@ -91,7 +91,7 @@ protected:
     }
 
     FakeDialogs dialogs;
-    Calculator calculator{dialogs};
+    Calculator calculator{{dialogs}};
 };
 
 TEST_F(CalculatorTest, EdgeCaseTable)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EventLoopWait.h"
+#include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeDiscChanger.h"
+#include "FakeMediaPlayerRemote.h"
 #include "FakeMediaService.h"
-#include "FakePlatform.h"
+#include "FakeSleepInhibitor.h"
 #include "QStringPrinter.h"
 #include "app/MainLayout.h"
 #include "cdplayer/CdPlayerPanel.h"
@@ -58,5 +60,5 @@ struct CdPane
     FakeSleepInhibitor sleep;
     FakeClock clock;
     FakeDiscChanger discs;
-    CdPlayerPanel panel{controls, mci, cd, dialogs, QLocale::c(), {remote, sleep, clock, discs}};
+    CdPlayerPanel panel{controls, mci, cd, {dialogs, remote, sleep, clock, discs}, QLocale::c()};
 };

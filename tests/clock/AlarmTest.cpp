@@ -1,6 +1,8 @@
 #include "clock/Alarm.h"
 
-#include "FakePlatform.h"
+#include "FakeBeeper.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ class AlarmFixture
 {
 public:
     explicit AlarmFixture(const char* locale = "en_US")
-        : alarm(clock, dialogs, beeper, QLocale(QString::fromLatin1(locale)))
+        : alarm({clock, dialogs, beeper}, QLocale(QString::fromLatin1(locale)))
     {
         alarm.clear();
     }

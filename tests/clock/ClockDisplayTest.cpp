@@ -1,6 +1,6 @@
 #include "clock/ClockDisplay.h"
 
-#include "FakePlatform.h"
+#include "FakeClock.h"
 #include "clock/ClockText.h"
 #include "clock/ClockView.h"
 

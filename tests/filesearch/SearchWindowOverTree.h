@@ -19,7 +19,7 @@
 struct SearchWindowOverTree
 {
     explicit SearchWindowOverTree(const std::vector<std::string>& entries)
-        : tree(entries), cwd(tree.root), window(reader, dialogs, desktop, programEnd.end, {"/"})
+        : tree(entries), cwd(tree.root), window({reader, dialogs, desktop}, programEnd.end, {"/"})
     {
     }
 

@@ -1,7 +1,8 @@
 #include "shell/WindowCommands.h"
 
 #include "FakeDialogs.h"
-#include "FakePlatform.h"
+#include "FakeScreenSaver.h"
+#include "FakeTrayIcon.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,7 +26,7 @@ protected:
     FakeTrayIcon tray;
     FakeScreenSaver screenSaver;
     FakeDialogs dialogs;
-    WindowCommands commands{view, tray, screenSaver, dialogs};
+    WindowCommands commands{view, {tray, screenSaver, dialogs}};
 
     using Calls = std::vector<std::string>;
 };

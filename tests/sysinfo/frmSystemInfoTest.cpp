@@ -22,7 +22,7 @@ QString expectedText(const SystemFacts& facts)
 TEST(frmSystemInfo, ShowsTheLoadedLinesWithoutEmptyLines)
 {
     FakeSystemFacts facts;
-    frmSystemInfo window(facts);
+    frmSystemInfo window({facts});
     EXPECT_EQ(window.windowTitle(), "System Information");
     EXPECT_EQ(facts.drivesRead, 1);
 
