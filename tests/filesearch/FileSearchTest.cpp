@@ -645,40 +645,45 @@ TEST(FailureTest, TheMessageNamesTheFirstFiveFoldersAndCountsTheRest)
     }
 }
 
-TEST(FailureTest, AFolderRemovedDuringTheWalkIsSkipped)
+// B is removed as the walk enters one folder. The walk learns that B went
+// when it cannot enter B, or one of B's subfolders; either way B is named
+// and nothing more of it is listed, not even its files, read before it went.
+// Once B's last subfolder is entered there is nothing more to enter, and B
+// is listed as it was read.
+TEST(FailureTest, AFolderRemovedDuringTheWalkIsNamedAndNothingMoreOfItListed)
 {
-    TempTree tree{"B/b", "B/D/d", "C/c", "a"};
-    Searcher s(tree, FoundFiles::DefaultCapacity, 0);
-    s.onFolder = [&] {
-        if (s.search.dirList.path() == tree.path("C"))
-            std::filesystem::remove_all(tree.path("B"));
+    const struct
+    {
+        const char* removedIn;
+        std::vector<std::string> found;
+        bool named;
+    } cases[] = {
+        {"C", {"C/c", "a"}, true},                             // before B is entered
+        {"B", {"C/c", "a"}, true},                             // B just entered
+        {"B/E", {"C/c", "B/E/e", "a"}, true},                  // in B's first subfolder
+        {"B/D", {"C/c", "B/E/e", "B/D/d", "B/b", "a"}, false}, // in B's last subfolder
     };
-    s.run(QStringLiteral("*"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removedIn);
+        TempTree tree{"B/b", "B/D/d", "B/E/e", "C/c", "a"};
+        Searcher s(tree, FoundFiles::DefaultCapacity, 0);
+        s.onFolder = [&] {
+            if (s.search.dirList.path() == tree.path(c.removedIn))
+                std::filesystem::remove_all(tree.path("B"));
+        };
+        s.run(QStringLiteral("*"));
 
-    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"C/c", "a"})));
-    ASSERT_EQ(s.dialogs.messages.size(), 1u);
-    EXPECT_EQ(s.dialogs.messages[0].text,
-              "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));
-    EXPECT_TRUE(s.endedWith.empty());
-}
-
-// B goes while the walk is in E: D, walked after E, went with it. B is the
-// folder named, and none of its files, read before it went, are listed.
-TEST(FailureTest, AFolderRemovedWhileItsSubfoldersAreWalkedIsNamedAndNotListed)
-{
-    TempTree tree{"B/b", "B/D/d", "B/E/e", "a"};
-    Searcher s(tree, FoundFiles::DefaultCapacity, 0);
-    s.onFolder = [&] {
-        if (s.search.dirList.path() == tree.path("B/E"))
-            std::filesystem::remove_all(tree.path("B"));
-    };
-    s.run(QStringLiteral("*"));
-
-    EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths({"B/E/e", "a"})));
-    ASSERT_EQ(s.dialogs.messages.size(), 1u);
-    EXPECT_EQ(s.dialogs.messages[0].text,
-              "1 folder could not be read and was left out of the search:\n\n" + q(tree.path("B")));
-    EXPECT_TRUE(s.endedWith.empty());
+        EXPECT_THAT(found(s.search), ElementsAreArray(tree.paths(c.found)));
+        if (c.named) {
+            ASSERT_EQ(s.dialogs.messages.size(), 1u);
+            EXPECT_EQ(s.dialogs.messages[0].text,
+                      "1 folder could not be read and was left out of the search:\n\n" +
+                          q(tree.path("B")));
+        } else {
+            EXPECT_TRUE(s.dialogs.messages.empty());
+        }
+        EXPECT_TRUE(s.endedWith.empty());
+    }
 }
 
 TEST(FailureTest, AnUnexpectedFailureIsShownAndEndsTheProgram)
