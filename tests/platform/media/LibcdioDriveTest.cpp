@@ -14,16 +14,20 @@ std::unique_ptr<LibcdioDrive> openImage(const std::string& cue, std::string& err
     return LibcdioDrive::open(cue, LibcdioDrive::Kind::CueImage, error);
 }
 
+// The table of contents of the cue image, as its drive reads it.
+void readToc(const std::string& cue, CdToc& toc)
+{
+    std::string error;
+    const auto drive = openImage(cue, error);
+    ASSERT_TRUE(drive) << error;
+    ASSERT_TRUE(drive->readToc(toc));
+}
+
 TEST(LibcdioDrive, TableOfContentsIsTheOneWritten)
 {
     DiscImageFixture disc;
-    const std::string cue = disc.write("disc", {{150}, {75, false}, {40}});
-    std::string error;
-    auto drive = openImage(cue, error);
-    ASSERT_TRUE(drive) << error;
-
     CdToc toc;
-    ASSERT_TRUE(drive->readToc(toc));
+    ASSERT_NO_FATAL_FAILURE(readToc(disc.write("disc", {{150}, {75, false}, {40}}), toc));
     ASSERT_EQ(toc.tracks.size(), 3u);
     EXPECT_EQ(toc.tracks[0].start, 0);
     EXPECT_EQ(toc.tracks[0].length, 150);
@@ -98,11 +102,8 @@ TEST(LibcdioDrive, CueSheetsNamingTheirBinInOtherWaysOpen)
     };
     for (const std::string& sheet : sheets) {
         disc.writeText("my disc.cue", sheet);
-        std::string error;
-        auto drive = openImage(disc.path("my disc.cue"), error);
-        ASSERT_TRUE(drive) << error;
         CdToc toc;
-        ASSERT_TRUE(drive->readToc(toc));
+        ASSERT_NO_FATAL_FAILURE(readToc(disc.path("my disc.cue"), toc));
         EXPECT_EQ(toc.tracks.size(), 2u);
         EXPECT_EQ(toc.leadOut, 50);
     }
@@ -132,11 +133,8 @@ TEST(LibcdioDrive, NamesComeFromTheCueSheetInUtf8OrLatin1)
     };
     for (const Sheet& sheet : sheets) {
         disc.writeText("named.cue", sheet.header + tracks);
-        std::string error;
-        auto drive = openImage(disc.path("named.cue"), error);
-        ASSERT_TRUE(drive) << error;
         CdToc toc;
-        ASSERT_TRUE(drive->readToc(toc));
+        ASSERT_NO_FATAL_FAILURE(readToc(disc.path("named.cue"), toc));
         ASSERT_EQ(toc.tracks.size(), 3u);
         EXPECT_EQ(toc.disc.title, sheet.disc.title);
         EXPECT_EQ(toc.disc.performer, sheet.disc.performer);
@@ -148,11 +146,8 @@ TEST(LibcdioDrive, NamesComeFromTheCueSheetInUtf8OrLatin1)
     }
     // A sheet without names gives none.
     disc.write("plain", {{30}, {20}});
-    std::string error;
-    auto drive = openImage(disc.path("plain.cue"), error);
-    ASSERT_TRUE(drive) << error;
     CdToc toc;
-    ASSERT_TRUE(drive->readToc(toc));
+    ASSERT_NO_FATAL_FAILURE(readToc(disc.path("plain.cue"), toc));
     EXPECT_EQ(toc.disc.title, "");
     EXPECT_EQ(toc.tracks[0].text.title, "");
 }
