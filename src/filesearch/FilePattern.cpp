@@ -3,6 +3,7 @@
 #include "filesearch/NameKey.h"
 
 #include <QStringList>
+#include <cstring>
 
 namespace {
 
@@ -11,8 +12,10 @@ bool isContinuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+} // namespace
+
 // Wildcard match with one backtracking point: the most recent "*".
-bool wildcardMatch(std::string_view pattern, std::string_view name)
+bool FilePattern::wildcardMatch(std::string_view pattern, std::string_view name)
 {
     std::size_t p = 0;
     std::size_t n = 0;
@@ -45,8 +48,6 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
-} // namespace
-
 FilePattern::Part FilePattern::partOf(std::string folded)
 {
     const auto wildcards = [](std::string_view text) {
@@ -55,8 +56,21 @@ FilePattern::Part FilePattern::partOf(std::string folded)
     const std::string_view text = folded;
     if (!wildcards(text))
         return {std::move(folded), Shape::Literal};
-    if (text.size() > 1 && text.front() == '*' && !wildcards(text.substr(1)))
-        return {folded.substr(1), Shape::Suffix};
+    if (text.size() > 1 && text.front() == '*' && !wildcards(text.substr(1))) {
+        Part part{folded.substr(1), Shape::Suffix};
+        const std::size_t length = part.text.size();
+        if (length <= 8) {
+            // The suffix as the last bytes of eight loaded from memory, in
+            // whichever order this machine keeps them.
+            char last[8] = {};
+            std::memcpy(last + 8 - length, part.text.data(), length);
+            char mask[8] = {};
+            std::memset(mask + 8 - length, 0xff, length);
+            std::memcpy(&part.tail, last, 8);
+            std::memcpy(&part.tailMask, mask, 8);
+        }
+        return part;
+    }
     if (text.size() > 1 && text.back() == '*' && !wildcards(text.substr(0, text.size() - 1)))
         return {folded.substr(0, folded.size() - 1), Shape::Prefix};
     return {std::move(folded), Shape::Wildcard};
@@ -77,32 +91,4 @@ FilePattern::FilePattern(const QString& text)
         m_parts.push_back(partOf(namekey::fold(part.toStdString())));
     }
     m_all = m_parts.empty();
-}
-
-bool FilePattern::matches(std::string_view folded) const
-{
-    if (m_all)
-        return true;
-    for (const Part& part : m_parts) {
-        const std::string_view text = part.text;
-        switch (part.shape) {
-        case Shape::Literal:
-            if (folded == text)
-                return true;
-            break;
-        case Shape::Suffix:
-            if (folded.ends_with(text))
-                return true;
-            break;
-        case Shape::Prefix:
-            if (folded.starts_with(text))
-                return true;
-            break;
-        case Shape::Wildcard:
-            if (wildcardMatch(text, folded))
-                return true;
-            break;
-        }
-    }
-    return false;
 }

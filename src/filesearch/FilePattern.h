@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,18 @@ public:
     FilePattern() = default;
     explicit FilePattern(const QString& text);
 
-    // folded is the name's key from namekey::fold.
-    bool matches(std::string_view folded) const;
+    // folded is the name's key from namekey::fold. Inline, as a listing
+    // asks it of every file it holds.
+    bool matches(std::string_view folded) const
+    {
+        if (m_all)
+            return true;
+        for (const Part& part : m_parts) {
+            if (part.matches(folded))
+                return true;
+        }
+        return false;
+    }
 
     // Same parts: both match the same names.
     bool operator==(const FilePattern&) const = default;
@@ -35,9 +46,35 @@ private:
     {
         std::string text; // folded; without the "*" of a suffix or prefix
         Shape shape = Shape::Wildcard;
+        // A suffix of at most eight bytes, as the last eight bytes of a name
+        // ending with it load, masked: the end of a name of eight bytes or
+        // more is one comparison.
+        std::uint64_t tail = 0;
+        std::uint64_t tailMask = 0;
+
+        bool matches(std::string_view folded) const
+        {
+            switch (shape) {
+            case Shape::Literal:
+                return folded == text;
+            case Shape::Suffix:
+                if (tailMask != 0 && folded.size() >= 8) {
+                    std::uint64_t last;
+                    std::memcpy(&last, folded.data() + folded.size() - 8, 8);
+                    return (last & tailMask) == tail;
+                }
+                return folded.ends_with(text);
+            case Shape::Prefix:
+                return folded.starts_with(text);
+            case Shape::Wildcard:
+                return wildcardMatch(text, folded);
+            }
+            return false;
+        }
         bool operator==(const Part&) const = default;
     };
 
+    static bool wildcardMatch(std::string_view pattern, std::string_view name);
     static Part partOf(std::string folded);
 
     std::vector<Part> m_parts;

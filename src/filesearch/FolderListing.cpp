@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,9 +37,39 @@ std::uint64_t eightBytes(std::string_view key, std::size_t at)
     return bytes;
 }
 
+// Sorts items by their numbers, as a radix sort: a pass for each byte of
+// the numbers that is not the same in all of them. Equal numbers keep their
+// order. Past a few hundred items this takes a fraction of the comparisons
+// of a comparison sort.
+template <typename Keyed> void sortByNumbers(std::vector<Keyed>& items, std::vector<Keyed>& spare)
+{
+    const std::size_t count = items.size();
+    std::uint32_t counts[8][256] = {};
+    for (const Keyed& item : items) {
+        for (int byte = 0; byte < 8; ++byte)
+            ++counts[byte][(item.bytes >> (8 * byte)) & 0xff];
+    }
+    spare.resize(count);
+    Keyed* from = items.data();
+    Keyed* to = spare.data();
+    for (int byte = 0; byte < 8; ++byte) {
+        std::uint32_t* const starts = counts[byte];
+        if (starts[(from[0].bytes >> (8 * byte)) & 0xff] == count)
+            continue; // every number has this byte
+        std::uint32_t sum = 0;
+        for (int value = 0; value < 256; ++value)
+            sum += std::exchange(starts[value], sum);
+        for (std::size_t i = 0; i < count; ++i)
+            to[starts[(from[i].bytes >> (8 * byte)) & 0xff]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + count, items.data());
+}
+
 // Sorts items as namekey::less orders their keys and names. The names of one
 // folder often share a start ("IMG_", "file_"), which would make every
-// comparison a string comparison: items are compared first by the eight key
+// comparison a string comparison: items are ordered first by the eight key
 // bytes after the start all of them share, as one number, and only where
 // those tie by their whole keys.
 template <typename Item, typename KeyOf, typename NameOf>
@@ -65,18 +96,35 @@ void sortByKey(Item* items, std::size_t count, KeyOf keyOf, NameOf nameOf)
         std::uint64_t bytes;
         Item item;
     };
-    // Kept for the thread's next folder, unless a large one made it large.
+    // Kept for the thread's next folder, unless a large one made them large.
     thread_local std::vector<Keyed> keyed;
+    thread_local std::vector<Keyed> spare;
     keyed.clear();
     for (std::size_t i = 0; i < count; ++i)
         keyed.push_back({eightBytes(keyOf(items[i]), shared), items[i]});
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return a.bytes != b.bytes ? a.bytes < b.bytes : less(a.item, b.item);
-    });
+    if (count < 256) {
+        std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+            return a.bytes != b.bytes ? a.bytes < b.bytes : less(a.item, b.item);
+        });
+    } else {
+        sortByNumbers(keyed, spare);
+        // Runs of equal numbers are put in order by their whole keys.
+        for (auto run = keyed.begin(); run != keyed.end();) {
+            const auto end = std::find_if(
+                run + 1, keyed.end(), [&](const Keyed& item) { return item.bytes != run->bytes; });
+            if (end - run > 1) {
+                std::sort(run, end,
+                          [&](const Keyed& a, const Keyed& b) { return less(a.item, b.item); });
+            }
+            run = end;
+        }
+    }
     for (std::size_t i = 0; i < count; ++i)
         items[i] = keyed[i].item;
-    if (keyed.capacity() > LargestKept)
+    if (keyed.capacity() > LargestKept) {
         std::vector<Keyed>().swap(keyed);
+        std::vector<Keyed>().swap(spare);
+    }
 }
 
 } // namespace

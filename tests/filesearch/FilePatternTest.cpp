@@ -57,7 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"notes", "notes", true}, Case{"notes", "notes.txt", false},
         Case{"notes.txt", "notes", false}, Case{"*txt", "txt", true}, Case{"*.txt", "atxt", false},
         Case{"*é", "café", true}, Case{"note*", "note", true}, Case{"note*", "not", false},
-        Case{"note*", "anote", false}));
+        Case{"note*", "anote", false},
+        // The end of a name is compared eight bytes at once: names and
+        // suffixes on both sides of eight bytes.
+        Case{"*.txt", "a.txt", true}, Case{"*.txt", "abc.txt", true},
+        Case{"*.txt", "abcd.txt", true}, Case{"*.txt", "abcde.txt", true},
+        Case{"*.txt", "abcde.txu", false}, Case{"*.txt", "abcdetxt", false},
+        Case{"*.txt", "xtxt.abc", false}, Case{"*abcdefgh", "abcdefgh", true},
+        Case{"*abcdefgh", "xabcdefgh", true}, Case{"*abcdefgh", "abcdefgi", false},
+        Case{"*abcdefgh", "bcdefgh", false}, Case{"*.markdown", "a.markdown", true},
+        Case{"*.markdown", "markdown", false}, Case{"*.markdown", "a.Markdown", true},
+        Case{"*.txt;*.doc", "abcdefgh.DOC", true}, Case{"*é.txt", "café.txt", true}));
 
 TEST(NameKeyTest, FoldsCapitalsAndTellsWhatFoldingANameTakes)
 {

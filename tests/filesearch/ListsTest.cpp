@@ -18,9 +18,16 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
 #include <ostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -379,37 +386,41 @@ TEST(FolderListingTest, ALargeFolderListsEveryNameInTheOrderOfItsKeys)
 TEST(FolderListingTest, ManyNamesSharingAStartSortByTheirWholeKeysAndTiesByExactName)
 {
     // Past a few dozen names the listing sorts by the bytes after the start
-    // all keys share: keys equal there, shorter than eight bytes past it, or
-    // the shared start itself must still come in key order, and keys that
-    // tie in exact name order, for files and folders alike.
-    std::vector<std::string> names{"shared_", "Shared_", "shared_a", "shared_\xc3\x84",
-                                   "shared_\xc3\xa4"};
-    for (int i = 0; i < 20; ++i) {
-        const std::string number = std::to_string(i * 37 % 20);
-        names.push_back("shared_start_" + number + "_tail");
-        names.push_back("SHARED_start_" + number + "_tail");
-        names.push_back("shared_start_" + number);
-    }
-    for (const FolderEntry::Kind kind : {FolderEntry::Kind::File, FolderEntry::Kind::Folder}) {
-        FolderEntries entries;
-        for (const std::string& name : names)
-            entries.add(name, kind);
-        const auto listing = FolderListing::of(entries);
-        std::vector<std::pair<std::string, std::string>> expected;
-        for (const std::string& name : names)
-            expected.emplace_back(namekey::fold(name), name);
-        std::sort(expected.begin(), expected.end());
-        std::vector<std::string> listed;
-        if (kind == FolderEntry::Kind::File) {
-            for (const Listed& file : filesOf(*listing))
-                listed.push_back(file.name);
-        } else {
-            for (const Listed& folder : foldersOf(*listing))
-                listed.push_back(folder.name);
+    // all keys share, and past a few hundred by those bytes a byte at a
+    // time: keys equal there, shorter than eight bytes past it, or the shared
+    // start itself must still come in key order, and keys that tie in exact
+    // name order, for files and folders alike, on both sides of each size.
+    for (const int numbers : {8, 10, 80, 90}) {
+        SCOPED_TRACE(numbers);
+        std::vector<std::string> names{"shared_", "Shared_", "shared_a", "shared_\xc3\x84",
+                                       "shared_\xc3\xa4"};
+        for (int i = 0; i < numbers; ++i) {
+            const std::string number = std::to_string(i * 37 % numbers);
+            names.push_back("shared_start_" + number + "_tail");
+            names.push_back("SHARED_start_" + number + "_tail");
+            names.push_back("shared_start_" + number);
         }
-        ASSERT_EQ(listed.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(listed[i], expected[i].second) << i;
+        for (const FolderEntry::Kind kind : {FolderEntry::Kind::File, FolderEntry::Kind::Folder}) {
+            FolderEntries entries;
+            for (const std::string& name : names)
+                entries.add(name, kind);
+            const auto listing = FolderListing::of(entries);
+            std::vector<std::pair<std::string, std::string>> expected;
+            for (const std::string& name : names)
+                expected.emplace_back(namekey::fold(name), name);
+            std::sort(expected.begin(), expected.end());
+            std::vector<std::string> listed;
+            if (kind == FolderEntry::Kind::File) {
+                for (const Listed& file : filesOf(*listing))
+                    listed.push_back(file.name);
+            } else {
+                for (const Listed& folder : foldersOf(*listing))
+                    listed.push_back(folder.name);
+            }
+            ASSERT_EQ(listed.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(listed[i], expected[i].second) << i;
+        }
     }
 }
 
@@ -495,6 +506,58 @@ TEST(PosixFolderReaderTest, EntersOnlyRealSubfoldersOfTheSameFileSystem)
     std::unique_ptr<OpenFolder> root;
     ASSERT_EQ(reader.read("/", entries, &root), 0);
     EXPECT_EQ(reader.readSubfolder(*root, "proc", entries), EXDEV);
+}
+
+// In a child with a mount namespace of its own: reads root, then mounts a
+// file system on root/later, which the mount table read with root does not
+// know of, and enters root/plain and root/later through root's handle.
+// Without openat2 the child's calls to it fail as on kernels before 5.6.
+// Exits 0 when plain is entered and later refused with EXDEV, 77 when the
+// namespace or the mount cannot be made.
+[[noreturn]] void enterFolderMountedAfterTheRead(const TempTree& tree, bool withoutOpenat2)
+{
+    if (withoutOpenat2) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(77);
+    }
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        _exit(77);
+    PosixFolderReader reader;
+    FolderEntries entries;
+    std::unique_ptr<OpenFolder> root;
+    if (reader.read(tree.root, entries, &root) != 0)
+        _exit(1);
+    if (mount("quillbay-test", tree.path("later").c_str(), "tmpfs", 0, nullptr) != 0)
+        _exit(77);
+    if (reader.readSubfolder(*root, "plain", entries) != 0)
+        _exit(2);
+    _exit(reader.readSubfolder(*root, "later", entries) == EXDEV ? 0 : 3);
+}
+
+TEST(PosixFolderReaderTest, AFolderMountedOnAfterTheMountTableWasReadIsNotEntered)
+{
+    const TempTree tree{"plain/", "later/"};
+    for (const bool withoutOpenat2 : {false, true}) {
+        SCOPED_TRACE(withoutOpenat2 ? "without openat2" : "with openat2");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            enterFolderMountedAfterTheRead(tree, withoutOpenat2);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no mount namespace of its own for this test";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST(PosixFolderReaderTest, EntryKindsAreTheSameWithTheRecordsTypeAndWithoutOne)

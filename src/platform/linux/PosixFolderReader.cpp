@@ -3,13 +3,16 @@
 #include "platform/linux/EntryKind.h"
 #include "platform/linux/MountPoints.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -68,21 +71,13 @@ int list(const PosixOpenFolder& folder, FolderEntries& entries)
     }
 }
 
-// Reads the folder open at fd, which it takes over. parent, when given, is
-// the folder it was opened through, whose device it must be on.
-int readOpened(int fd, const PosixOpenFolder* parent,
-               const std::shared_ptr<const MountPoints>& mounts, const MountPoints::Folder* place,
-               FolderEntries& entries, std::unique_ptr<OpenFolder>* opened)
+// Takes over fd, the folder to read, with the device it is on, and reads it.
+int readOpened(int fd, dev_t device, const std::shared_ptr<const MountPoints>& mounts,
+               const MountPoints::Folder* place, FolderEntries& entries,
+               std::unique_ptr<OpenFolder>* opened)
 {
-    if (fd < 0)
-        return errno;
     auto folder = std::make_unique<PosixOpenFolder>(fd); // closes fd on every return
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return errno;
-    if (parent && st.st_dev != parent->device)
-        return EXDEV;
-    folder->device = st.st_dev;
+    folder->device = device;
     if (place) {
         folder->mounts = mounts;
         folder->place = place;
@@ -91,6 +86,40 @@ int readOpened(int fd, const PosixOpenFolder* parent,
     if (error == 0 && opened)
         *opened = std::move(folder);
     return error;
+}
+
+// Whether openat2 may be asked: kernels before 5.6 do not have it.
+std::atomic<bool> haveOpenat2{true};
+
+// Opens subfolder name of parent, not following a link (ENOTDIR) and not
+// crossing into another mount (EXDEV): openat2 refuses the mount point in the
+// same call, so the subfolder is on its parent's device and needs no fstat.
+// Where openat2 is missing or filtered, openat and an fstat tell the same.
+// Returns the descriptor, or -1 with errno set.
+int openSubfolder(const PosixOpenFolder& parent, const char* name)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (haveOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = flags;
+        how.resolve = RESOLVE_NO_XDEV;
+        const long fd = syscall(SYS_openat2, parent.fd, name, &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return static_cast<int>(fd);
+        // A seccomp filter may refuse it with EPERM for this call only.
+        if (errno == ENOSYS)
+            haveOpenat2.store(false, std::memory_order_relaxed);
+    }
+    const int fd = openat(parent.fd, name, flags);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int error = fstat(fd, &st) != 0 ? errno : st.st_dev != parent.device ? EXDEV : 0;
+    if (error == 0)
+        return fd;
+    close(fd);
+    errno = error;
+    return -1;
 }
 
 // Where the folder open at fd really is, links on the way resolved: what the
@@ -119,7 +148,13 @@ int PosixFolderReader::read(const std::string& path, FolderEntries& entries,
     const std::shared_ptr<const MountPoints> mounts = MountPoints::read();
     const std::string where = realPath(fd);
     const MountPoints::Folder* place = where.empty() ? nullptr : mounts->at(where);
-    return readOpened(fd, nullptr, mounts, place, entries, opened);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
+    return readOpened(fd, st.st_dev, mounts, place, entries, opened);
 }
 
 int PosixFolderReader::readSubfolder(OpenFolder& parent, const std::string& name,
@@ -132,7 +167,10 @@ int PosixFolderReader::readSubfolder(OpenFolder& parent, const std::string& name
     // mount it.
     if (place && place->mounted)
         return EXDEV;
-    // With O_NOFOLLOW a folder that was swapped for a link fails (ENOTDIR).
-    const int fd = openat(folder.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return readOpened(fd, &folder, folder.mounts, place, entries, opened);
+    // A folder that was swapped for a link fails (ENOTDIR), and one that
+    // became a mount point since the mount table was read (EXDEV).
+    const int fd = openSubfolder(folder, name.c_str());
+    if (fd < 0)
+        return errno;
+    return readOpened(fd, folder.device, folder.mounts, place, entries, opened);
 }
