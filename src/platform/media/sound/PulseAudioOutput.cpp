@@ -26,6 +26,22 @@ bool streamGood(pa_stream* stream)
     return stream && PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
 }
 
+// Waits, with the loop locked, until a connection or a stream is ready (true)
+// or has failed (false); its state callback signals the loop on each change.
+template <typename Object, typename State>
+bool waitUntilReady(pa_threaded_mainloop* loop, Object* object, State (*stateOf)(const Object*),
+                    State ready, int (*good)(State))
+{
+    while (true) {
+        const State state = stateOf(object);
+        if (state == ready)
+            return true;
+        if (!good(state))
+            return false;
+        pa_threaded_mainloop_wait(loop);
+    }
+}
+
 // A property list freed at the end of the scope.
 class Properties
 {
@@ -149,25 +165,20 @@ bool PulseAudioOutput::connect(std::string& error)
         error = pa_strerror(pa_context_errno(m_context));
         return false;
     }
-    while (true) {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY) {
-            pa_context_set_subscribe_callback(
-                m_context,
-                [](pa_context* context, pa_subscription_event_type_t event, std::uint32_t index,
-                   void* self) { streamsChanged(context, event, index, self); },
-                this);
-            if (pa_operation* operation = pa_context_subscribe(
-                    m_context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
-                pa_operation_unref(operation);
-            return true;
-        }
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            error = pa_strerror(pa_context_errno(m_context));
-            return false;
-        }
-        pa_threaded_mainloop_wait(m_loop);
+    if (!waitUntilReady(m_loop, m_context, pa_context_get_state, PA_CONTEXT_READY,
+                        PA_CONTEXT_IS_GOOD)) {
+        error = pa_strerror(pa_context_errno(m_context));
+        return false;
     }
+    pa_context_set_subscribe_callback(
+        m_context,
+        [](pa_context* context, pa_subscription_event_type_t event, std::uint32_t index,
+           void* self) { streamsChanged(context, event, index, self); },
+        this);
+    if (pa_operation* operation =
+            pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+        pa_operation_unref(operation);
+    return true;
 }
 
 void PulseAudioOutput::disconnect()
@@ -238,19 +249,14 @@ bool PulseAudioOutput::start(std::string& error)
         destroyStream();
         return false;
     }
-    while (true) {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
-        if (state == PA_STREAM_READY) {
-            askVolume();
-            return true;
-        }
-        if (!PA_STREAM_IS_GOOD(state)) {
-            error = pa_strerror(pa_context_errno(m_context));
-            destroyStream();
-            return false;
-        }
-        pa_threaded_mainloop_wait(m_loop);
+    if (!waitUntilReady(m_loop, m_stream, pa_stream_get_state, PA_STREAM_READY,
+                        PA_STREAM_IS_GOOD)) {
+        error = pa_strerror(pa_context_errno(m_context));
+        destroyStream();
+        return false;
     }
+    askVolume();
+    return true;
 }
 
 void PulseAudioOutput::stop()
