@@ -1,5 +1,6 @@
 #include "filesearch/ReadAhead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 
@@ -8,20 +9,27 @@ enum class SlotState : std::uint8_t
     NotWalkable,
     Pending, // known, nobody reading it
     Reading,
-    Ready, // read ahead, waiting in its slot
-    Taken, // by the walk, or dropped
+    Ready,   // read ahead, waiting in its slot
+    Taken,   // by the walk, or let go of while still Pending or Ready
+    Dropped, // let go of while being read: its reader drops what it read
 };
 
 namespace {
 
-// One subfolder of a read folder. Its state goes from Pending to Reading
-// under the lock; the walk alone takes a Ready folder out of its slot, and
-// does that without the lock, after the state says the folder is there.
+// One subfolder of a read folder. Whoever moves its state from Pending to
+// Reading reads it; a worker that read it stores the folder, then moves the
+// state on to Ready, and only the walk takes a Ready folder out. The walk
+// may let go of a slot in any state, each change made by one exchange, so
+// a worker finishing its read sees whether the walk still wants it.
 struct Slot
 {
     std::atomic<SlotState> state{SlotState::NotWalkable};
     ReadAhead::FolderRef folder;
 };
+
+// Past this many bytes, the entries buffer kept for the thread's next
+// folder is given back: a folder of many names leaves no large buffer.
+constexpr std::size_t LargestKeptEntries = 1u << 20;
 
 } // namespace
 
@@ -40,14 +48,19 @@ struct ReadAhead::Folder
 
     // Held while a walkable subfolder is still to be opened through it.
     std::unique_ptr<OpenFolder> open;
-    int unopened = 0;
-    std::unique_ptr<Slot[]> subfolderSlots; // one per subfolder of listing, once adopted
-    // Walkable subfolders not yet taken: after the folder is adopted, only
-    // the walk changes it.
+    // Walkable subfolders neither opened yet nor let go of: whoever brings
+    // it to 0 closes the handle.
+    std::atomic<int> unopened{0};
+    int walkable = 0;
+    std::unique_ptr<Slot[]> subfolderSlots; // one per subfolder of listing
+    // Walkable subfolders not yet taken: only the walk changes it.
     int untaken = 0;
-    bool abandoned = false; // under the lock: what is read for it is dropped
 
     int slotCount() const { return listing ? static_cast<int>(listing->folderCount()) : 0; }
+    SlotState state(int index) const
+    {
+        return subfolderSlots[index].state.load(std::memory_order_acquire);
+    }
 };
 
 int ReadAhead::defaultWorkers()
@@ -60,7 +73,7 @@ int ReadAhead::defaultWorkers()
 }
 
 ReadAhead::ReadAhead(FolderReader& reader, int workers, std::optional<FilePattern> pattern)
-    : m_reader(reader), m_pattern(std::move(pattern))
+    : m_reader(reader), m_pattern(std::move(pattern)), m_workerCount(workers)
 {
     m_running.store(workers, std::memory_order_relaxed);
     for (int i = 0; i < workers; ++i)
@@ -77,17 +90,15 @@ ReadAhead::~ReadAhead()
         worker.join();
     // A folder read ahead and a parent hold each other; what the walk did
     // not take is let go of here.
-    if (m_start) {
-        const std::lock_guard lock(m_mutex);
+    if (m_start)
         abandon(*m_start);
-    }
 }
 
 void ReadAhead::stop()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_stopped = true;
+        m_stopped.store(true, std::memory_order_relaxed);
     }
     m_wake.notify_all();
 }
@@ -100,11 +111,11 @@ ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
     folder->open = std::move(open);
     if (m_pattern)
         folder->matches = folder->listing->matching(*m_pattern);
-    {
+    prepare(*folder);
+    m_start = folder;
+    if (m_workerCount > 0 && folder->walkable > 0) {
         const std::lock_guard lock(m_mutex);
-        m_start = folder;
-        adopt(folder);
-        wakeWorker();
+        enqueue(folder);
     }
     return {0, folder->listing, folder->matches, folder};
 }
@@ -115,40 +126,36 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         return {EBADF, nullptr, nullptr, nullptr};
     Slot& slot = parent->subfolderSlots[index];
     FolderRef folder;
-    if (slot.state.load(std::memory_order_acquire) == SlotState::Ready) {
-        folder = takeReady(*parent, index);
+    SlotState state = slot.state.load(std::memory_order_acquire);
+    if (state == SlotState::Pending &&
+        slot.state.compare_exchange_strong(state, SlotState::Reading, std::memory_order_acquire)) {
+        // Nobody has started on it: the walk reads it now, and its
+        // subfolders are queued for the workers.
+        folder = read(parent, index);
+        slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+        --parent->untaken;
+        if (m_workerCount > 0 && folder->walkable > 0) {
+            const std::lock_guard lock(m_mutex);
+            enqueue(folder);
+        }
     } else {
-        std::unique_lock lock(m_mutex);
-        const SlotState state = slot.state.load(std::memory_order_relaxed);
-        if (state == SlotState::Pending) {
-            slot.state.store(SlotState::Reading, std::memory_order_relaxed);
-            lock.unlock();
-            folder = read(parent, index);
-            lock.lock();
-            adopt(folder);
-            slot.state.store(SlotState::Taken, std::memory_order_relaxed);
-            --parent->untaken;
-            wakeWorker();
-        } else if (state == SlotState::Reading) {
+        if (state == SlotState::Reading) {
             // The walk waits for it rather than read other folders meanwhile:
             // the next in the queue may be a folder of half a million names,
             // and a Cancel must not wait for that to be read.
-            m_awaitedParent = parent.get();
-            m_awaitedIndex = index;
-            m_ready.wait(lock, [&] {
-                return slot.state.load(std::memory_order_relaxed) != SlotState::Reading;
-            });
-            m_awaitedParent = nullptr;
-            if (slot.state.load(std::memory_order_relaxed) != SlotState::Ready)
-                return {EBADF, nullptr, nullptr, nullptr};
-            lock.unlock();
-            folder = takeReady(*parent, index);
-        } else if (state == SlotState::Ready) {
-            lock.unlock();
-            folder = takeReady(*parent, index);
-        } else {
-            return {EBADF, nullptr, nullptr, nullptr};
+            m_awaited.store(&slot, std::memory_order_seq_cst);
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] {
+                    return slot.state.load(std::memory_order_seq_cst) != SlotState::Reading;
+                });
+            }
+            m_awaited.store(nullptr, std::memory_order_relaxed);
+            state = slot.state.load(std::memory_order_acquire);
         }
+        if (state != SlotState::Ready)
+            return {EBADF, nullptr, nullptr, nullptr};
+        folder = takeReady(*parent, index);
     }
 
     if (folder->failure)
@@ -158,8 +165,8 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
     return {0, folder->listing, folder->matches, folder};
 }
 
-// Without the lock: only the walk takes a folder out of a Ready slot, and
-// nothing else touches the slot after that.
+// Only the walk takes a folder out of a Ready slot, and nothing else touches
+// the slot after that.
 ReadAhead::FolderRef ReadAhead::takeReady(Folder& parent, int index)
 {
     Slot& slot = parent.subfolderSlots[index];
@@ -180,10 +187,8 @@ ReadAhead::FolderRef ReadAhead::takeReady(Folder& parent, int index)
 
 void ReadAhead::leave(const FolderRef& folder)
 {
-    if (folder->untaken > 0) {
-        const std::lock_guard lock(m_mutex);
+    if (folder->untaken > 0)
         abandon(*folder);
-    }
 }
 
 ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
@@ -194,10 +199,11 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     folder->depth = parent->depth + 1;
     folder->place = parent->place.subfolder(index, parent->slotCount());
     // The parent stays open while this subfolder is unopened, and its
-    // listing never changes, so neither needs the lock.
+    // listing never changes.
     const std::string name(parent->listing->folderName(index));
+    // Kept for the thread's next folder: most folders need no allocation.
+    thread_local FolderEntries entries;
     try {
-        FolderEntries entries;
         folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
         if (folder->error == 0) {
             folder->listing = FolderListing::of(entries);
@@ -209,101 +215,191 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
         }
     } catch (...) {
         folder->failure = std::current_exception();
+        folder->listing.reset();
+        folder->open.reset();
     }
+    releaseHandle(*parent);
+    if (entries.capacity() > LargestKeptEntries)
+        entries = FolderEntries();
+    prepare(*folder);
     return folder;
 }
 
-// Under the lock: the folder's walkable subfolders join the queue, and the
-// parent lets go of its handle once every one of its subfolders is opened.
-void ReadAhead::adopt(const FolderRef& folder)
+// Before anyone else sees folder: the slots of its subfolders, and its
+// handle kept only while a walkable one is to be opened through it.
+void ReadAhead::prepare(Folder& folder)
 {
-    if (folder->listing) {
-        const FolderListing& listing = *folder->listing;
+    if (folder.listing) {
+        const FolderListing& listing = *folder.listing;
         if (listing.folderCount() > 0) // most folders have no subfolders
-            folder->subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
+            folder.subfolderSlots = std::make_unique<Slot[]>(listing.folderCount());
         for (std::size_t i = 0; i < listing.folderCount(); ++i) {
             if (listing.walkable(i)) {
-                folder->subfolderSlots[i].state.store(SlotState::Pending,
-                                                      std::memory_order_relaxed);
-                ++folder->unopened;
-                if (!m_workers.empty())
-                    m_queue.push(
-                        {folder, static_cast<int>(i),
-                         folder->place.subfolder(static_cast<int>(i), folder->slotCount())});
+                folder.subfolderSlots[i].state.store(SlotState::Pending, std::memory_order_relaxed);
+                ++folder.walkable;
             }
         }
-        folder->untaken = folder->unopened;
     }
-    if (folder->open) {
-        if (folder->unopened > 0)
-            ++m_open;
-        else
-            folder->open.reset();
-    }
-    Folder* parent = folder->parent.get();
-    if (parent && --parent->unopened == 0 && parent->open) {
-        parent->open.reset();
-        --m_open;
+    folder.untaken = folder.walkable;
+    folder.unopened.store(folder.walkable, std::memory_order_relaxed);
+    if (folder.walkable > 0 && folder.open)
+        m_open.fetch_add(1, std::memory_order_relaxed);
+    else
+        folder.open.reset();
+}
+
+void ReadAhead::releaseHandle(Folder& folder)
+{
+    if (folder.unopened.fetch_sub(1, std::memory_order_acq_rel) == 1 && folder.open) {
+        folder.open.reset();
+        m_open.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
-// Under the lock: drops what was read ahead below folder and not taken, and
-// what is being read for it, and lets go of the held handles.
+bool ReadAhead::publish(Folder& parent, int index, FolderRef folder)
+{
+    Slot& slot = parent.subfolderSlots[index];
+    const std::size_t bytes = folder->bytes;
+    m_bytes.fetch_add(bytes, std::memory_order_relaxed);
+    slot.folder = std::move(folder);
+    SlotState state = SlotState::Reading;
+    if (slot.state.compare_exchange_strong(state, SlotState::Ready, std::memory_order_seq_cst)) {
+        if (m_awaited.load(std::memory_order_seq_cst) == &slot) {
+            // The walk checks the state under the lock before it sleeps.
+            {
+                const std::lock_guard lock(m_mutex);
+            }
+            m_ready.notify_one();
+        }
+        return true;
+    }
+    // The walk has let go of the parent: nobody else knows of this folder.
+    const FolderRef dropped = std::move(slot.folder);
+    m_bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    m_held.fetch_sub(1, std::memory_order_relaxed);
+    abandon(*dropped);
+    return false;
+}
+
+// Drops what was read ahead below folder and not taken, marks what is being
+// read for it to be dropped by its reader, and lets go of the held handles.
+// On the walk's thread, or on a worker's for a folder nobody else knows of.
 void ReadAhead::abandon(Folder& folder)
 {
-    folder.abandoned = true;
-    int reading = 0;
     for (int i = 0; i < folder.slotCount(); ++i) {
         Slot& slot = folder.subfolderSlots[i];
-        const SlotState state = slot.state.load(std::memory_order_relaxed);
-        if (state == SlotState::Reading)
-            ++reading;
-        if (state == SlotState::Ready) {
-            FolderRef child = std::move(slot.folder);
-            m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
-            m_held.fetch_sub(1, std::memory_order_relaxed);
-            abandon(*child);
+        SlotState state = slot.state.load(std::memory_order_acquire);
+        for (bool done = false; !done;) {
+            switch (state) {
+            case SlotState::Pending:
+                done = slot.state.compare_exchange_weak(state, SlotState::Taken,
+                                                        std::memory_order_acquire);
+                if (done)
+                    releaseHandle(folder);
+                break;
+            case SlotState::Reading:
+                // Its reader lets go of the handle once it has opened it.
+                done = slot.state.compare_exchange_weak(state, SlotState::Dropped,
+                                                        std::memory_order_acquire);
+                break;
+            case SlotState::Ready: {
+                const FolderRef child = std::move(slot.folder);
+                slot.state.store(SlotState::Taken, std::memory_order_relaxed);
+                m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
+                m_held.fetch_sub(1, std::memory_order_relaxed);
+                abandon(*child);
+                done = true;
+                break;
+            }
+            default:
+                done = true;
+            }
         }
-        if (state == SlotState::Pending || state == SlotState::Ready)
-            slot.state.store(SlotState::Taken, std::memory_order_relaxed);
     }
     folder.untaken = 0;
-    // A worker reading a subfolder reads through the handle: the last of
-    // them lets go of it.
-    folder.unopened = reading;
-    if (reading == 0 && folder.open) {
-        folder.open.reset();
-        --m_open;
+}
+
+void ReadAhead::enqueue(const FolderRef& folder)
+{
+    const int index = folder->slotCount() - 1;
+    m_queue.push_back({folder, index, folder->place.subfolder(index, folder->slotCount())});
+    std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+    m_queued += folder->walkable;
+    wakeWorker();
+}
+
+int ReadAhead::nextPending(const Folder& folder, int from)
+{
+    for (int i = from; i >= 0; --i) {
+        const SlotState state = folder.state(i);
+        if (state == SlotState::Pending)
+            return i;
+        if (state != SlotState::NotWalkable)
+            --m_queued; // read by the walk, or let go of
+    }
+    return -1;
+}
+
+void ReadAhead::claim(std::vector<Pending>& claimed, int want)
+{
+    while (static_cast<int>(claimed.size()) < want && !m_queue.empty()) {
+        std::pop_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+        Pending& next = m_queue.back();
+        const Folder& parent = *next.parent;
+        const int index = nextPending(parent, next.index);
+        if (index != next.index) {
+            // What the entry stood for starts later now: it is ordered again.
+            if (index < 0) {
+                m_queue.pop_back();
+            } else {
+                next.index = index;
+                next.place = parent.place.subfolder(index, parent.slotCount());
+                std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+            }
+            continue;
+        }
+        if (!roomFor(next)) {
+            std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+            break;
+        }
+        claimed.push_back(next);
+        m_held.fetch_add(1, std::memory_order_relaxed);
+        --m_queued;
+        const int after = index > 0 ? nextPending(parent, index - 1) : -1;
+        if (after < 0) {
+            m_queue.pop_back();
+        } else {
+            next.index = after;
+            next.place = parent.place.subfolder(after, parent.slotCount());
+            std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+        }
     }
 }
 
-bool ReadAhead::mayStart() const
+int ReadAhead::claimSize() const
 {
-    if (m_queue.empty())
-        return false;
-    // A folder the walk has read itself is only dropped from the queue, and
-    // that is always allowed: the entry holds its parent's listing.
-    const Pending& next = m_queue.top();
-    if (next.parent->subfolderSlots[next.index].state.load(std::memory_order_relaxed) !=
-        SlotState::Pending)
-        return true;
-    const int scale = windowScale();
-    return m_held.load(std::memory_order_relaxed) < MostListings * scale &&
-           m_bytes.load(std::memory_order_relaxed) < MostBytes * scale && m_open < MostOpen * scale;
+    // Enough for every worker to claim as many.
+    return std::clamp(m_queued / (2 * m_workerCount), 1, MostClaimed);
 }
 
-int ReadAhead::windowScale() const
+bool ReadAhead::roomFor(const Pending& next) const
 {
-    return m_latestRead && LaterInWalk()(*m_latestRead, m_queue.top()) ? LateWindowScale : 1;
+    // While the queue's next folder comes before one already read, the
+    // window may hold more.
+    const int scale = m_latestRead && LaterInWalk()(*m_latestRead, next) ? LateWindowScale : 1;
+    return m_held.load(std::memory_order_relaxed) < MostListings * scale &&
+           m_bytes.load(std::memory_order_relaxed) < MostBytes * scale &&
+           m_open.load(std::memory_order_relaxed) < MostOpen * scale;
 }
 
 void ReadAhead::wakeWorker()
 {
     // A full window wakes nobody until a quarter of it is taken: waking a
     // worker for every folder the walk takes costs more than the folder.
-    if (m_idle == 0 || !mayStart())
+    if (m_idle == 0 || m_queue.empty() || !roomFor(m_queue.front()))
         return;
-    const int scale = windowScale();
+    const Pending& next = m_queue.front();
+    const int scale = m_latestRead && LaterInWalk()(*m_latestRead, next) ? LateWindowScale : 1;
     const bool roomy = m_held.load(std::memory_order_relaxed) * 4 < MostListings * scale * 3 &&
                        m_bytes.load(std::memory_order_relaxed) * 4 <
                            MostBytes * static_cast<std::size_t>(scale) * 3;
@@ -313,64 +409,70 @@ void ReadAhead::wakeWorker()
 
 void ReadAhead::work()
 {
+    std::vector<Pending> claimed;
+    std::optional<Pending> latest; // of the folders this worker read since it last claimed
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_stopped)
+        if (latest && (!m_latestRead || LaterInWalk()(*latest, *m_latestRead)))
+            m_latestRead = std::move(latest);
+        latest.reset();
+        if (m_stopped.load(std::memory_order_relaxed))
             return;
-        if (mayStart()) {
-            readNext(lock);
+        claim(claimed, claimSize());
+        if (claimed.empty()) {
+            // With folders queued, only room is missing: the walk wakes a
+            // worker once it has taken a quarter of the window.
+            if (!m_queue.empty()) {
+                const int scale = m_latestRead && LaterInWalk()(*m_latestRead, m_queue.front())
+                                      ? LateWindowScale
+                                      : 1;
+                m_wakeBelow.store(MostListings * scale * 3 / 4, std::memory_order_relaxed);
+                m_wakeBelowBytes.store(MostBytes * static_cast<std::size_t>(scale) * 3 / 4,
+                                       std::memory_order_relaxed);
+            }
+            ++m_idle;
+            m_wake.wait(lock);
+            --m_idle;
             continue;
         }
-        // With folders queued, only room is missing: the walk wakes a worker
-        // once it has taken a quarter of the window.
-        if (!m_queue.empty()) {
-            const int scale = windowScale();
-            m_wakeBelow.store(MostListings * scale * 3 / 4, std::memory_order_relaxed);
-            m_wakeBelowBytes.store(MostBytes * static_cast<std::size_t>(scale) * 3 / 4,
-                                   std::memory_order_relaxed);
-        }
-        ++m_idle;
-        m_wake.wait(lock);
-        --m_idle;
+        // More may be queued for the other workers.
+        wakeWorker();
+        lock.unlock();
+        readClaimed(claimed, lock, latest);
+        claimed.clear();
+        lock.lock();
     }
 }
 
-// Under the lock, which it lets go of while reading: reads the earliest
-// folder of the queue and leaves it ready to take.
-void ReadAhead::readNext(std::unique_lock<std::mutex>& lock)
+void ReadAhead::readClaimed(std::vector<Pending>& claimed, std::unique_lock<std::mutex>& lock,
+                            std::optional<Pending>& latest)
 {
-    Pending next = m_queue.top();
-    m_queue.pop();
-    Slot& slot = next.parent->subfolderSlots[next.index];
-    if (slot.state.load(std::memory_order_relaxed) != SlotState::Pending)
-        return; // the walk read it itself, or left its parent
-    slot.state.store(SlotState::Reading, std::memory_order_relaxed);
-    m_held.fetch_add(1, std::memory_order_relaxed);
-    wakeWorker();
-    lock.unlock();
-    FolderRef folder = read(next.parent, next.index);
-    lock.lock();
-    if (next.parent->abandoned) {
-        m_held.fetch_sub(1, std::memory_order_relaxed);
-        slot.state.store(SlotState::Taken, std::memory_order_relaxed);
-        if (--next.parent->unopened == 0 && next.parent->open) {
-            next.parent->open.reset();
-            --m_open;
+    for (Pending& next : claimed) {
+        Folder& parent = *next.parent;
+        SlotState state = SlotState::Pending;
+        // The walk may have read it itself meanwhile, or left its parent.
+        if (m_stopped.load(std::memory_order_relaxed) ||
+            !parent.subfolderSlots[next.index].state.compare_exchange_strong(
+                state, SlotState::Reading, std::memory_order_acquire)) {
+            m_held.fetch_sub(1, std::memory_order_relaxed);
+            continue;
         }
-        if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)
-            m_ready.notify_one();
-        return;
+        FolderRef folder = read(next.parent, next.index);
+        const bool queue = folder->walkable > 0;
+        const FolderRef queued = queue ? folder : nullptr;
+        if (!publish(parent, next.index, std::move(folder)))
+            continue;
+        if (queue) {
+            // Its subfolders come next in the walk: queued at once, for the
+            // idle workers to start on.
+            lock.lock();
+            enqueue(queued);
+            if (!m_latestRead || LaterInWalk()(next, *m_latestRead))
+                m_latestRead = next;
+            lock.unlock();
+        }
+        latest = std::move(next);
     }
-    adopt(folder);
-    m_bytes.fetch_add(folder->bytes, std::memory_order_relaxed);
-    slot.folder = std::move(folder);
-    slot.state.store(SlotState::Ready, std::memory_order_release);
-    if (!m_latestRead || LaterInWalk()(next, *m_latestRead))
-        m_latestRead = next;
-    if (m_awaitedParent == next.parent.get() && m_awaitedIndex == next.index)
-        m_ready.notify_one();
-    // New subfolders may be queued for the other workers.
-    wakeWorker();
 }
 
 ReadAhead::Place ReadAhead::Place::subfolder(int index, int count) const

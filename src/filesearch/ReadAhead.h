@@ -12,20 +12,25 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <thread>
 #include <vector>
 
 // Reads the folders a walk will enter next on worker threads, so that the
 // walk, which stays on its own thread and in its own order, finds each
-// listing ready when it gets there. Workers read the earliest folder in the
+// listing ready when it gets there. Workers read the earliest folders in the
 // walk's order that nobody has read yet, each one through its parent's open
 // handle, as the walk would. A folder the walk wants before any worker has
 // started on it is read by the walk itself, so the walk never waits for a
 // queue, and with no workers at all this is the plain serial walk. Given a
 // pattern, whoever reads a folder also picks its matching files, so the walk
-// only appends them. Taking a folder that is ready costs the walk no lock:
-// it is the common case, and the workers hold the lock often.
+// only appends them.
+//
+// Each subfolder has a slot whose state says who has it: whoever moves it
+// from Pending to Reading reads it, a worker or the walk, and the walk takes
+// a Ready folder out of it. None of that takes a lock. The lock guards only
+// the queue of folders still to read, and workers take it once for a batch
+// of folders and once for each folder read that has subfolders to queue,
+// not for every folder they read.
 class ReadAhead
 {
 public:
@@ -53,9 +58,10 @@ public:
 
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
-    // With three, the walk and its workers read a million files fastest on
-    // a many-core machine; a fourth only contends for this object's lock.
-    static constexpr int MostWorkers = 3;
+    static constexpr int MostWorkers = 4;
+    // A worker claims up to this many folders at a time, fewer while few
+    // are queued, so that the others find work too.
+    static constexpr int MostClaimed = 8;
     static int defaultWorkers();
 
     // pattern, when given, is matched against every folder read.
@@ -104,13 +110,17 @@ private:
         // The place of subfolder index of count, of a folder at this place.
         Place subfolder(int index, int count) const;
     };
+    // Subfolder index of parent, at place. In the queue it stands for the
+    // parent's walkable subfolders from index down to 0 that are still to
+    // read: one entry per folder, however many subfolders it has.
     struct Pending
     {
         FolderRef parent;
         int index;
         Place place;
     };
-    // Orders the queue so that its top is the earliest in the walk's order.
+    // Orders the queue's heap so that its top is the earliest in the walk's
+    // order.
     struct LaterInWalk
     {
         bool operator()(const Pending& a, const Pending& b) const;
@@ -118,20 +128,39 @@ private:
         static bool byParents(const Pending& a, const Pending& b);
     };
 
+    // Reads subfolder index of parent, whose slot the caller has moved to
+    // Reading, and makes the slots of its own subfolders.
     FolderRef read(const FolderRef& parent, int index);
+    void prepare(Folder& folder);
+    // One subfolder of folder is opened, or will never be: the last one lets
+    // go of folder's handle.
+    void releaseHandle(Folder& folder);
     FolderRef takeReady(Folder& parent, int index);
-    void adopt(const FolderRef& folder);
+    // Leaves a worker's folder in its slot for the walk; false when the walk
+    // has left the parent meanwhile, and the folder is dropped.
+    bool publish(Folder& parent, int index, FolderRef folder);
     void abandon(Folder& folder);
-    bool mayStart() const;
-    // How much the window may hold while the queue's next folder waits: twice
-    // as much when that folder comes before one already read.
-    int windowScale() const;
+
+    // Under the lock, from here on.
+    // Queues folder's walkable subfolders, and wakes a worker for them.
+    void enqueue(const FolderRef& folder);
+    // Up to want of the earliest folders still to read, as far as the window
+    // has room; each is counted as held from now on.
+    void claim(std::vector<Pending>& claimed, int want);
+    // How many folders a worker claims at a time.
+    int claimSize() const;
+    bool roomFor(const Pending& next) const;
+    // The highest index up to from whose slot is Pending, or -1; counts
+    // the walkable slots passed over in m_queued.
+    int nextPending(const Folder& folder, int from);
     // Wakes one idle worker when there is something it may start: one at a
     // time, each woken one passing it on, since waking them all for every
     // folder costs more than reading it.
     void wakeWorker();
     void work();
-    void readNext(std::unique_lock<std::mutex>& lock);
+    // Without the lock: reads the claimed folders in order.
+    void readClaimed(std::vector<Pending>& claimed, std::unique_lock<std::mutex>& lock,
+                     std::optional<Pending>& latest);
 
     FolderReader& m_reader;
     const std::optional<FilePattern> m_pattern; // only read, so shared by every thread
@@ -139,27 +168,28 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;  // workers: something to read, or room to read it
     std::condition_variable m_ready; // the walk: a folder it waits for is read
-    std::priority_queue<Pending, std::vector<Pending>, LaterInWalk> m_queue;
-    int m_idle = 0; // workers waiting on m_wake
+    std::vector<Pending> m_queue;    // a heap by LaterInWalk
+    int m_queued = 0;                // walkable subfolders the queue stands for, about
+    int m_idle = 0;                  // workers waiting on m_wake
     // The latest folder in the walk's order among those read ahead, if any.
     // Once the walk has taken it, every folder still to read comes after it,
     // so it widens the window no more.
     std::optional<Pending> m_latestRead;
-    // The subfolder the walk waits for, if any; only its reading wakes it.
-    const Folder* m_awaitedParent = nullptr;
-    int m_awaitedIndex = -1;
-    // Folders being read or read ahead and not taken, and their listings'
-    // bytes: changed under the lock, and by the walk when it takes a ready
-    // folder without it.
+    // The slot whose folder the walk waits for, if any; only its reading
+    // wakes the walk.
+    std::atomic<const void*> m_awaited{nullptr};
+    // Folders claimed, being read or read ahead and not taken, their
+    // listings' bytes, and folders held open for their subfolders.
     std::atomic<int> m_held{0};
     std::atomic<std::size_t> m_bytes{0};
+    std::atomic<int> m_open{0};
     // Set by a worker that sleeps for want of room: once the window holds
     // fewer listings and bytes than these, the walk wakes a worker (0: nobody
     // waits for room).
     std::atomic<int> m_wakeBelow{0};
     std::atomic<std::size_t> m_wakeBelowBytes{0};
-    int m_open = 0;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped{false};
+    const int m_workerCount; // set before any worker starts, unlike m_workers
     std::vector<std::thread> m_workers;
     std::atomic<int> m_running{0}; // workers that have not returned
 };

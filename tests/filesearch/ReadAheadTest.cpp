@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -103,9 +104,11 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
 
     std::atomic<int> laterRead{0};
     std::atomic<int> bigSubfoldersRead{0};
+    // The worker reading z may have claimed a few later folders with it,
+    // which it holds unread meanwhile: the others fill the rest.
     reader.afterRead = [&](const std::string& path) {
         if (path == "/r/z")
-            waitFor([&] { return laterRead >= ReadAhead::MostListings - 1; });
+            waitFor([&] { return laterRead >= ReadAhead::MostListings - ReadAhead::MostClaimed; });
         else if (startsWith(path, "/r/a"))
             ++laterRead;
         else if (startsWith(path, "/r/z/"))
@@ -190,6 +193,120 @@ TEST(ReadAheadCancelTest, NoSubfolderOfALeftFolderIsReadAndNothingAfterStop)
         } // the workers are joined
         EXPECT_EQ(readsBelowZ(), 1);
         EXPECT_EQ(reader.reads["/r/a"], stop ? 0 : 1);
+    }
+}
+
+// Makes a tree of about 3,100 folders in memory, and returns how many: twelve
+// top folders of up to 40 subfolders, some with a few of their own and a link
+// among them, and one folder of 2,600 leaves, more than the window holds, so
+// that the workers claim batches, wait for room and are woken for it.
+int makeHandOverTree(FakeFolderReader& reader)
+{
+    using Kind = FolderEntry::Kind;
+    const auto addFolder = [&](const std::string& parent, const std::string& name) {
+        reader.folders[parent].push_back({name, Kind::Folder});
+        reader.folders[parent + "/" + name];
+        return parent + "/" + name;
+    };
+    reader.folders["/r"];
+    for (int top = 0; top < 12; ++top) {
+        const std::string folder = addFolder("/r", numberedName("t", 10 + top));
+        reader.folders[folder].push_back({"link", Kind::FolderLink});
+        for (int sub = 0; sub < (top * 7) % 41; ++sub) {
+            const std::string below = addFolder(folder, numberedName("s", 10 + sub));
+            for (int leaf = 0; leaf < sub % 4; ++leaf)
+                addFolder(below, numberedName("l", 10 + leaf));
+        }
+    }
+    const std::string wide = addFolder("/r", "wide");
+    for (int leaf = 0; leaf < 2600; ++leaf)
+        addFolder(wide, numberedName("w", 10000 + leaf));
+    return static_cast<int>(reader.folders.size());
+}
+
+// The walk of ReadAhead::take: from each folder its walkable subfolders from
+// the last to the first, the folders entered in order; it stops once it has
+// entered stopAfter of them, leaving the folders it is in as the folder list
+// does.
+std::vector<std::string> walkTaking(ReadAhead& readAhead, FakeFolderReader& reader,
+                                    int stopAfter = -1)
+{
+    FolderEntries entries;
+    std::unique_ptr<OpenFolder> open;
+    EXPECT_EQ(reader.read("/r", entries, &open), 0);
+    std::vector<std::string> entered{"/r"};
+    const std::function<bool(const ReadAhead::Taken&, std::string)> walk =
+        [&](const ReadAhead::Taken& at, std::string path) {
+            for (int i = static_cast<int>(at.listing->folderCount()) - 1; i >= 0; --i) {
+                if (!at.listing->walkable(i))
+                    continue;
+                if (static_cast<int>(entered.size()) == stopAfter)
+                    return false;
+                const ReadAhead::Taken below = readAhead.take(at.folder, i);
+                EXPECT_EQ(below.error, 0);
+                if (below.error != 0)
+                    return false;
+                entered.push_back(path + "/" + std::string(at.listing->folderName(i)));
+                // Now and then the walk is slow, and the workers fill the window.
+                if (entered.size() % 400 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const bool done = walk(below, entered.back());
+                readAhead.leave(below.folder);
+                if (!done)
+                    return false;
+            }
+            return true;
+        };
+    const ReadAhead::Taken start = readAhead.start(FolderListing::of(entries), std::move(open));
+    walk(start, "/r");
+    readAhead.leave(start.folder);
+    return entered;
+}
+
+// Four workers and the walk share the tree, the workers' reads and the
+// walk's own pace uneven, so that the walk sometimes waits for a folder,
+// sometimes reads one a worker had claimed, and sometimes finds it ready:
+// it enters exactly the serial walk's folders in the serial walk's order,
+// and every folder is read once, by one of them. A walk stopped halfway
+// leaves no folder held open behind it.
+TEST(ReadAheadHandOverTest, ManyWorkersHandTheWalkEveryFolderOnceInItsOrder)
+{
+    FakeFolderReader serialReader(FakeFolderReader::Source::Memory);
+    const int folderCount = makeHandOverTree(serialReader);
+    std::vector<std::string> serial;
+    {
+        ReadAhead readAhead(serialReader, 0);
+        serial = walkTaking(readAhead, serialReader);
+    }
+    ASSERT_EQ(static_cast<int>(serial.size()), folderCount);
+
+    for (const int stopAfter : {-1, folderCount / 2}) {
+        SCOPED_TRACE(stopAfter);
+        FakeFolderReader reader(FakeFolderReader::Source::Memory);
+        makeHandOverTree(reader);
+        std::atomic<int> reads{0};
+        reader.afterRead = [&](const std::string&) {
+            const int n = ++reads;
+            if (n % 97 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            else if (n % 13 == 0)
+                std::this_thread::yield();
+        };
+        std::vector<std::string> entered;
+        {
+            ReadAhead readAhead(reader, 4);
+            entered = walkTaking(readAhead, reader, stopAfter);
+        }
+        if (stopAfter < 0) {
+            EXPECT_EQ(entered, serial);
+            EXPECT_EQ(reader.totalReads(), folderCount);
+        } else {
+            EXPECT_EQ(entered,
+                      std::vector<std::string>(serial.begin(), serial.begin() + stopAfter));
+        }
+        for (const auto& [path, times] : reader.reads)
+            EXPECT_EQ(times, 1) << path;
+        EXPECT_EQ(reader.openNow(), 0);
     }
 }
 
