@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
@@ -47,6 +48,20 @@ public:
         const QString unique = name + QLatin1Char('@') + m_address;
         m_names << unique;
         return QDBusConnection::connectToBus(m_address, unique);
+    }
+
+    // Waits until the bus daemon has taken every match rule the connection
+    // sent before: QDBusConnection::connect() sends AddMatch without waiting
+    // for its answer, so a signal emitted at once could pass the listener by.
+    // The daemon handles one connection's messages in order, so one answered
+    // call after them is enough.
+    static void settle(QDBusConnection& connection)
+    {
+        connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                       QStringLiteral("Ping")),
+                        QDBus::Block, 10000);
     }
 
 private:

@@ -47,6 +47,7 @@ struct CallsRig
         remote.publish(player, application);
         desktop.connect(QString(), Path, QStringLiteral("org.freedesktop.DBus.Properties"),
                         QStringLiteral("PropertiesChanged"), &signals_, SLOT(record(QDBusMessage)));
+        PrivateSessionBus::settle(desktop);
     }
 
     QDBusPendingCall send(const QString& interface, const QString& method)

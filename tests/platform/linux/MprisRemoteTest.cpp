@@ -78,6 +78,7 @@ struct Rig
                         SLOT(record(QDBusMessage)));
         desktop.connect(QString(), Path, PlayerInterface, QStringLiteral("Seeked"), &signals_,
                         SLOT(record(QDBusMessage)));
+        PrivateSessionBus::settle(desktop);
     }
 
     void publish()
