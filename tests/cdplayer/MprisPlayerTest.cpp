@@ -1,5 +1,6 @@
 #include "CdPane.h"
-#include "platform/linux/MprisAdaptors.h"
+#include "FakeMediaPlayerApplication.h"
+#include "platform/linux/MprisMediaPlayer.h"
 
 #include <QApplication>
 #include <QDBusMetaType>
@@ -33,12 +34,12 @@ struct MprisPane : CdPane
     }
     QVariantMap metadata() const { return player.metadata(); }
 
-    QObject host;
-    MprisPlayerAdaptor player{&host, panel.mediaControls()};
+    FakeMediaPlayerApplication application;
+    MprisMediaPlayer player{panel.mediaControls(), application};
     std::size_t seen = 0;
 };
 
-using Method = std::function<void(MprisPlayerAdaptor&)>;
+using Method = std::function<void(MprisMediaPlayer&)>;
 
 struct MirrorCase
 {

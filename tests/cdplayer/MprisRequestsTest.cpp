@@ -1,5 +1,6 @@
 #include "CdPane.h"
-#include "platform/linux/MprisAdaptors.h"
+#include "FakeMediaPlayerApplication.h"
+#include "platform/linux/MprisMediaPlayer.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ struct Pane : CdPane
     }
     std::string position() { return drive.run("status cd position"); }
 
-    QObject host;
-    MprisPlayerAdaptor player{&host, panel.mediaControls()};
+    FakeMediaPlayerApplication application;
+    MprisMediaPlayer player{panel.mediaControls(), application};
 };
 
 TEST(MprisRequests, SeekPastTheEndIsNextAndBeforeTheStartIsTheTracksStart)

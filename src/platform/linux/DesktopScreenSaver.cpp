@@ -1,7 +1,10 @@
 #include "platform/linux/DesktopScreenSaver.h"
 
+#include "platform/linux/BusObjects.h"
+#include "platform/linux/GnomeScreenSaverProxy.h"
+#include "platform/linux/ScreenSaverProxy.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
 #include <cstdlib>
@@ -9,13 +12,15 @@
 
 namespace {
 
-bool askBus(const QString& service, const QString& path, const QString& interface)
+// A screen saver service that answers SetActive within two seconds, with
+// any answer but an error.
+template <typename Proxy> bool askBus(const BusObject& object)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("SetActive"));
-    call << true;
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
-    return answer.type() == QDBusMessage::ReplyMessage;
+    Proxy screenSaver(object.service, object.path, QDBusConnection::sessionBus());
+    screenSaver.setTimeout(2000);
+    QDBusPendingReply<> answer = screenSaver.SetActive(true);
+    answer.waitForFinished();
+    return !answer.isError();
 }
 
 // A helper program that exits with 0 once it has started the screen saver.
@@ -57,11 +62,8 @@ bool activateXScreenSaver()
 
 bool DesktopScreenSaver::start()
 {
-    return askBus(QStringLiteral("org.freedesktop.ScreenSaver"),
-                  QStringLiteral("/org/freedesktop/ScreenSaver"),
-                  QStringLiteral("org.freedesktop.ScreenSaver")) ||
-           askBus(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
-                  QStringLiteral("org.gnome.ScreenSaver")) ||
+    return askBus<ScreenSaverProxy>(busobject::ScreenSaver) ||
+           askBus<GnomeScreenSaverProxy>(busobject::GnomeScreenSaver) ||
            runs(QStringLiteral("xscreensaver-command"), {QStringLiteral("-activate")}) ||
            runs(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")}) ||
            activateXScreenSaver();

@@ -1,12 +1,17 @@
 #include "platform/linux/DesktopSleepInhibitor.h"
 
 #include "platform/ProductName.h"
+#include "platform/linux/BusObjects.h"
+#include "platform/linux/LoginManagerProxy.h"
+#include "platform/linux/PortalInhibitProxy.h"
+#include "platform/linux/PortalRequestProxy.h"
+#include "platform/linux/ScreenSaverProxy.h"
 
-#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
+#include <optional>
 
 namespace {
 
@@ -16,6 +21,20 @@ const QString Reason = QStringLiteral("Playing an audio CD");
 constexpr uint PortalSuspendAndIdle = 4 | 8;
 // At the program's end the release is waited for, but not for long.
 constexpr int EndTimeoutMs = 1000;
+// Otherwise the bus's own time-out.
+constexpr int DefaultTimeout = -1;
+
+// The answer as the call's reply type has it; an answer of another type is
+// no answer.
+template <typename T> std::optional<T> answerOf(QDBusPendingCallWatcher* watcher)
+{
+    if (!watcher)
+        return std::nullopt;
+    const QDBusPendingReply<T> reply = *watcher;
+    if (!reply.isValid())
+        return std::nullopt;
+    return reply.value();
+}
 
 } // namespace
 
@@ -27,6 +46,21 @@ DesktopSleepInhibitor::DesktopSleepInhibitor(QDBusConnection session, QDBusConne
 DesktopSleepInhibitor::~DesktopSleepInhibitor()
 {
     release(true);
+}
+
+ScreenSaverProxy& DesktopSleepInhibitor::screenSaver()
+{
+    return madeOnce(m_screenSaver, busobject::ScreenSaver, m_session);
+}
+
+PortalInhibitProxy& DesktopSleepInhibitor::portal()
+{
+    return madeOnce(m_portal, busobject::Portal, m_session);
+}
+
+LoginManagerProxy& DesktopSleepInhibitor::login()
+{
+    return madeOnce(m_login, busobject::Login, m_system);
 }
 
 void DesktopSleepInhibitor::setInhibited(bool inhibited)
@@ -55,38 +89,26 @@ void DesktopSleepInhibitor::apply()
 
 void DesktopSleepInhibitor::ask(Step step)
 {
-    QDBusMessage call;
-    QDBusConnection* bus = &m_session;
-    switch (step) {
-    case Step::ScreenSaver:
-        call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
-                                              QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                              QStringLiteral("org.freedesktop.ScreenSaver"),
-                                              QStringLiteral("Inhibit"));
-        call << Application << Reason;
-        break;
-    case Step::Portal:
-        call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                              QStringLiteral("/org/freedesktop/portal/desktop"),
-                                              QStringLiteral("org.freedesktop.portal.Inhibit"),
-                                              QStringLiteral("Inhibit"));
-        call << QString() << PortalSuspendAndIdle
-             << QVariantMap{{QStringLiteral("reason"), Reason}};
-        break;
-    case Step::Login:
-        bus = &m_system;
-        call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-        call << QStringLiteral("sleep:idle") << Application << Reason << QStringLiteral("block");
-        break;
-    }
-    if (!bus->isConnected()) {
+    const QDBusConnection& bus = step == Step::Login ? m_system : m_session;
+    if (!bus.isConnected()) {
         answered(step, nullptr);
         return;
     }
+    QDBusPendingCall call = [&]() -> QDBusPendingCall {
+        switch (step) {
+        case Step::ScreenSaver:
+            return screenSaver().Inhibit(Application, Reason);
+        case Step::Portal:
+            return portal().Inhibit(QString(), PortalSuspendAndIdle,
+                                    QVariantMap{{QStringLiteral("reason"), Reason}});
+        case Step::Login:
+            break;
+        }
+        return login().Inhibit(QStringLiteral("sleep:idle"), Application, Reason,
+                               QStringLiteral("block"));
+    }();
     m_asking = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), &m_answers);
+    auto* watcher = new QDBusPendingCallWatcher(call, &m_answers);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_answers,
                      [this, step](QDBusPendingCallWatcher* done) {
                          done->deleteLater();
@@ -97,60 +119,60 @@ void DesktopSleepInhibitor::ask(Step step)
 void DesktopSleepInhibitor::answered(Step step, QDBusPendingCallWatcher* watcher)
 {
     m_asking = false;
-    const QDBusMessage reply = watcher ? watcher->reply() : QDBusMessage();
-    const bool ok = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
-    if (ok) {
-        const QVariant value = reply.arguments().constFirst();
-        switch (step) {
-        case Step::ScreenSaver:
-            m_cookie = value.toUInt();
+    bool ok = false;
+    switch (step) {
+    case Step::ScreenSaver:
+        if (const auto cookie = answerOf<uint>(watcher)) {
+            m_cookie = *cookie;
             m_held = Held::ScreenSaver;
-            break;
-        case Step::Portal:
-            m_request = qvariant_cast<QDBusObjectPath>(value).path();
-            m_held = Held::Portal;
-            break;
-        case Step::Login:
-            m_lockFd = qvariant_cast<QDBusUnixFileDescriptor>(value);
-            m_held = Held::Login;
-            break;
+            ok = true;
         }
-    } else if (m_wanted && step != Step::Login) {
+        break;
+    case Step::Portal:
+        if (const auto request = answerOf<QDBusObjectPath>(watcher)) {
+            m_request = request->path();
+            m_held = Held::Portal;
+            ok = true;
+        }
+        break;
+    case Step::Login:
+        if (const auto lock = answerOf<QDBusUnixFileDescriptor>(watcher)) {
+            m_lockFd = *lock;
+            m_held = Held::Login;
+            ok = true;
+        }
+        break;
+    }
+    if (!ok && m_wanted && step != Step::Login) {
         ask(step == Step::ScreenSaver ? Step::Portal : Step::Login);
         return;
-    } else if (step == Step::Login) {
-        m_noService = true;
     }
+    if (!ok && step == Step::Login)
+        m_noService = true;
     apply();
 }
 
 void DesktopSleepInhibitor::release(bool wait)
 {
-    QDBusMessage call;
-    switch (m_held) {
-    case Held::Nothing:
+    if (m_held == Held::Nothing)
         return;
-    case Held::ScreenSaver:
-        call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
-                                              QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                              QStringLiteral("org.freedesktop.ScreenSaver"),
-                                              QStringLiteral("UnInhibit"));
-        call << m_cookie;
-        break;
-    case Held::Portal:
-        call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.portal.Desktop"), m_request,
-            QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
-        break;
-    case Held::Login:
+    if (m_held == Held::Login) {
         // logind holds the inhibition as long as this descriptor is open.
         m_lockFd = QDBusUnixFileDescriptor();
         m_held = Held::Nothing;
         return;
     }
+    const int timeout = wait ? EndTimeoutMs : DefaultTimeout;
+    QDBusPendingCall call = [&]() -> QDBusPendingCall {
+        if (m_held == Held::ScreenSaver) {
+            screenSaver().setTimeout(timeout);
+            return screenSaver().UnInhibit(m_cookie);
+        }
+        PortalRequestProxy request(busobject::Portal.service, m_request, m_session);
+        request.setTimeout(timeout);
+        return request.Close();
+    }();
     m_held = Held::Nothing;
     if (wait)
-        m_session.call(call, QDBus::Block, EndTimeoutMs);
-    else
-        m_session.asyncCall(call);
+        call.waitForFinished();
 }

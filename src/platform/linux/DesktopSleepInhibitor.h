@@ -6,14 +6,19 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+#include <memory>
 
+class LoginManagerProxy;
+class PortalInhibitProxy;
 class QDBusPendingCallWatcher;
+class ScreenSaverProxy;
 
 // Holds off the screen saver and sleep through whichever desktop service
 // answers first: the session bus's org.freedesktop.ScreenSaver, then the
 // desktop portal's Inhibit, then logind on the system bus. The asks are
 // asynchronous, so a slow or missing service never holds up the window;
-// a release asked for while an ask is under way follows its answer.
+// a release asked for while an ask is under way follows its answer. Each
+// service's proxy is made when it is first asked, and kept.
 class DesktopSleepInhibitor : public SleepInhibitor
 {
 public:
@@ -43,10 +48,16 @@ private:
     void ask(Step step);
     void answered(Step step, QDBusPendingCallWatcher* watcher);
     void release(bool wait);
+    ScreenSaverProxy& screenSaver();
+    PortalInhibitProxy& portal();
+    LoginManagerProxy& login();
 
     QObject m_answers; // receives the answers; gone with this object, so none comes late
     QDBusConnection m_session;
     QDBusConnection m_system;
+    std::unique_ptr<ScreenSaverProxy> m_screenSaver;
+    std::unique_ptr<PortalInhibitProxy> m_portal;
+    std::unique_ptr<LoginManagerProxy> m_login;
     bool m_wanted = false;
     bool m_asking = false;
     // No service answered the last ask; the next one waits for the next

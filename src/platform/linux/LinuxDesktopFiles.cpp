@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxDesktopFiles.h"
 
+#include "platform/linux/BusObjects.h"
+#include "platform/linux/FileManagerProxy.h"
+#include "platform/linux/PortalOpenUriProxy.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
@@ -12,9 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString Portal = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString FileManager = QStringLiteral("org.freedesktop.FileManager1");
 
 // The path's bytes as they are, also where they are not valid in the
 // system's encoding (the URL keeps them percent-encoded).
@@ -39,10 +39,10 @@ bool serviceAvailable(const QString& name)
     return activatable.isValid() && activatable.value().contains(name);
 }
 
-// Sends the call; when it fails, runs otherwise instead.
-template <typename Fallback> void callOr(const QDBusMessage& call, Fallback otherwise)
+// The call under way; when it fails, runs otherwise instead.
+template <typename Fallback> void callOr(const QDBusPendingCall& call, Fallback otherwise)
 {
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    auto* watcher = new QDBusPendingCallWatcher(call);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [otherwise](QDBusPendingCallWatcher* finished) {
                          if (finished->isError())
@@ -53,6 +53,9 @@ template <typename Fallback> void callOr(const QDBusMessage& call, Fallback othe
 
 } // namespace
 
+LinuxDesktopFiles::LinuxDesktopFiles() = default;
+LinuxDesktopFiles::~LinuxDesktopFiles() = default;
+
 bool LinuxDesktopFiles::open(const QUrl& file)
 {
     return QDesktopServices::openUrl(file);
@@ -60,7 +63,7 @@ bool LinuxDesktopFiles::open(const QUrl& file)
 
 bool LinuxDesktopFiles::canOpenWith()
 {
-    return serviceAvailable(Portal);
+    return serviceAvailable(busobject::Portal.service);
 }
 
 bool LinuxDesktopFiles::openWith(const QUrl& file)
@@ -73,11 +76,9 @@ bool LinuxDesktopFiles::openWith(const QUrl& file)
     const QDBusUnixFileDescriptor descriptor(fd); // keeps a copy of its own
     ::close(fd);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        Portal, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenFile"));
-    call << QString() << QVariant::fromValue(descriptor)
-         << QVariantMap{{QStringLiteral("ask"), true}};
+    const QDBusPendingCall call =
+        madeOnce(m_openUri, busobject::Portal, QDBusConnection::sessionBus())
+            .OpenFile(QString(), descriptor, QVariantMap{{QStringLiteral("ask"), true}});
     // A portal without the chooser still leaves the user with the file open.
     callOr(call, [file] { QDesktopServices::openUrl(file); });
     return true;
@@ -85,9 +86,8 @@ bool LinuxDesktopFiles::openWith(const QUrl& file)
 
 void LinuxDesktopFiles::showInFolder(const QUrl& file)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(FileManager, QStringLiteral("/org/freedesktop/FileManager1"),
-                                       FileManager, QStringLiteral("ShowItems"));
-    call << QStringList{QString::fromLatin1(file.toEncoded())} << QString();
+    const QDBusPendingCall call =
+        madeOnce(m_fileManager, busobject::FileManager, QDBusConnection::sessionBus())
+            .ShowItems({QString::fromLatin1(file.toEncoded())}, QString());
     callOr(call, [file] { QDesktopServices::openUrl(folderOf(file)); });
 }

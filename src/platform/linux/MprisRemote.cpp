@@ -1,7 +1,12 @@
 #include "platform/linux/MprisRemote.h"
 
-#include "platform/linux/MprisAdaptors.h"
+#include "platform/linux/BusObjects.h"
 #include "platform/linux/MprisCallQueue.h"
+#include "platform/linux/MprisMediaPlayer.h"
+#include "platform/linux/MprisPlayerAdaptor.h"
+#include "platform/linux/MprisPlayerProxy.h"
+#include "platform/linux/MprisRootAdaptor.h"
+#include "platform/linux/MprisRootProxy.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -11,10 +16,6 @@
 
 namespace {
 
-const QString ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString RootInterface = QStringLiteral("org.mpris.MediaPlayer2");
-const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString ServiceName = QStringLiteral("org.mpris.MediaPlayer2.quillbay");
 // A second start waits this long for each answer of the running player.
 constexpr int HandOverTimeoutMs = 5000;
 
@@ -29,25 +30,27 @@ MprisRemote::MprisRemote(QDBusConnection bus) : m_bus(std::move(bus))
 
 MprisRemote::~MprisRemote()
 {
-    if (m_object) {
-        m_bus.unregisterObject(ObjectPath);
-        m_bus.unregisterService(ServiceName);
+    if (m_player) {
+        m_bus.unregisterObject(busobject::MprisPlayer.path);
+        m_bus.unregisterService(busobject::MprisPlayer.service);
     }
 }
 
 void MprisRemote::publish(MediaPlayerCommands& player, MediaPlayerApplication& application)
 {
-    if (m_object || !m_bus.isConnected())
+    if (m_player || !m_bus.isConnected())
         return;
     m_calls = std::make_unique<MprisCallQueue>();
-    m_object = std::make_unique<MprisObject>();
-    new MprisRootAdaptor(m_object.get(), application, m_bus, m_calls.get());
-    m_player = new MprisPlayerAdaptor(m_object.get(), player, m_calls.get());
-    m_bus.registerObject(ObjectPath, m_object.get(), QDBusConnection::ExportAdaptors);
+    m_player = std::make_unique<MprisMediaPlayer>(player, application, m_calls.get());
+    new MprisRootAdaptor(m_player.get());
+    new MprisPlayerAdaptor(m_player.get());
+    m_bus.registerObject(busobject::MprisPlayer.path, m_player.get(),
+                         QDBusConnection::ExportAdaptors);
     // Another player of this name (another user's session sharing the bus)
     // leaves this one the instance name MPRIS provides for the case.
-    if (!m_bus.registerService(ServiceName))
-        m_bus.registerService(ServiceName + QStringLiteral(".instance") +
+    const QString name = busobject::MprisPlayer.service;
+    if (!m_bus.registerService(name))
+        m_bus.registerService(name + QStringLiteral(".instance") +
                               QString::number(QCoreApplication::applicationPid()));
 }
 
@@ -83,9 +86,10 @@ void MprisRemote::sendChanges()
               << QStringLiteral("CanSeek");
     if (!names.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(
-            ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            busobject::MprisPlayer.path, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("PropertiesChanged"));
-        signal << PlayerInterface << m_player->properties(names) << QStringList();
+        signal << QString::fromLatin1(MprisPlayerProxy::staticInterfaceName())
+               << m_player->properties(names) << QStringList();
         m_bus.send(signal);
     }
     // After the track's metadata, so that the position is taken as the new
@@ -98,18 +102,18 @@ void MprisRemote::handOver(const QString& imagePath)
 {
     if (!m_bus.isConnected())
         return;
-    const auto call = [this](const QString& interface, const QString& method,
-                             const QVariantList& arguments) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(ServiceName, ObjectPath, interface, method);
-        message.setArguments(arguments);
-        m_bus.call(message, QDBus::Block, HandOverTimeoutMs);
-    };
-    call(RootInterface, QStringLiteral("Raise"), {});
+    const BusObject& running = busobject::MprisPlayer;
+    MprisRootProxy root(running.service, running.path, m_bus);
+    root.setTimeout(HandOverTimeoutMs);
+    root.Raise().waitForFinished();
     // The running player has another working folder: the image goes by its
     // whole path.
-    if (!imagePath.isEmpty())
-        call(PlayerInterface, QStringLiteral("OpenUri"),
-             {QUrl::fromLocalFile(QFileInfo(imagePath).absoluteFilePath())
-                  .toString(QUrl::FullyEncoded)});
+    if (!imagePath.isEmpty()) {
+        MprisPlayerProxy player(running.service, running.path, m_bus);
+        player.setTimeout(HandOverTimeoutMs);
+        player
+            .OpenUri(QUrl::fromLocalFile(QFileInfo(imagePath).absoluteFilePath())
+                         .toString(QUrl::FullyEncoded))
+            .waitForFinished();
+    }
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 class MprisCallQueue;
-class MprisPlayerAdaptor;
+class MprisMediaPlayer;
 
 // The player on the session bus as an MPRIS 2 media player
 // (org.mpris.MediaPlayer2.quillbay at /org/mpris/MediaPlayer2). Nothing is
@@ -36,6 +36,5 @@ private:
     int m_changes = 0;
     std::optional<qint64> m_seekedTo;
     std::unique_ptr<MprisCallQueue> m_calls;
-    std::unique_ptr<QObject> m_object;
-    MprisPlayerAdaptor* m_player = nullptr; // owned by m_object
+    std::unique_ptr<MprisMediaPlayer> m_player; // owns its adaptors
 };

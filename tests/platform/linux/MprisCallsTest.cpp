@@ -1,59 +1,22 @@
 #include "EventLoopWait.h"
-#include "FakeMediaPlayer.h"
-#include "FakeMediaPlayerApplication.h"
-#include "PrivateSessionBus.h"
-#include "platform/linux/MprisRemote.h"
+#include "MprisBusRig.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
-#include <QObject>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString Service = QStringLiteral("org.mpris.MediaPlayer2.quillbay");
-const QString Path = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString RootInterface = QStringLiteral("org.mpris.MediaPlayer2");
-const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+using namespace mprisbus;
 
-class SignalCounter : public QObject
+// The remote published on a private bus, called from a second connection as
+// the desktop's media controls would call it.
+struct CallsRig : MprisBusRig
 {
-    Q_OBJECT
-
-public:
-    QList<QDBusMessage> received;
-
-public Q_SLOTS:
-    void record(const QDBusMessage& message) { received << message; }
-};
-
-// The remote on a private bus, called from a second connection as the
-// desktop's media controls would call it.
-struct CallsRig
-{
-    PrivateSessionBus bus;
-    QDBusConnection program = bus.connect(QStringLiteral("program"));
-    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
-    FakeMediaPlayer player;
-    FakeMediaPlayerApplication application;
-    MprisRemote remote{program};
-    SignalCounter signals_;
-
-    CallsRig()
-    {
-        remote.publish(player, application);
-        desktop.connect(QString(), Path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                        QStringLiteral("PropertiesChanged"), &signals_, SLOT(record(QDBusMessage)));
-        PrivateSessionBus::settle(desktop);
-    }
-
-    QDBusPendingCall send(const QString& interface, const QString& method)
-    {
-        return desktop.asyncCall(QDBusMessage::createMethodCall(Service, Path, interface, method));
-    }
+    CallsRig() { publish(); }
 };
 
 bool allAnswered(const std::vector<QDBusPendingCall>& calls)
@@ -107,8 +70,8 @@ TEST(MprisCalls, ChangesWithinOneTurnGoOutAsOneSignalWithTheLatestValues)
     rig.player.shown.canPlay = true;
     for (int i = 1; i <= 100; ++i) {
         rig.player.shown.volume = i / 100.0;
-        rig.remote.changed(i % 2 ? MediaPlayerRemote::VolumeChanged
-                                 : MediaPlayerRemote::CapabilitiesChanged);
+        rig.remote->changed(i % 2 ? MediaPlayerRemote::VolumeChanged
+                                  : MediaPlayerRemote::CapabilitiesChanged);
     }
     ASSERT_TRUE(waitUntil([&] { return !rig.signals_.received.isEmpty(); }));
     QTest::qWait(100);
@@ -123,10 +86,7 @@ TEST(MprisCalls, OpenUriTakesLocalFilesAndRefusesOtherSchemes)
 {
     CallsRig rig;
     const auto openUri = [&](const char* uri) {
-        QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, PlayerInterface,
-                                                              QStringLiteral("OpenUri"));
-        message << QString::fromLatin1(uri);
-        return rig.desktop.call(message, QDBus::BlockWithGui, 10000);
+        return rig.call(PlayerInterface, QStringLiteral("OpenUri"), {QString::fromLatin1(uri)});
     };
     const QDBusMessage refused = openUri("https://example.org/album.cue");
     EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
@@ -137,5 +97,3 @@ TEST(MprisCalls, OpenUriTakesLocalFilesAndRefusesOtherSchemes)
 }
 
 } // namespace
-
-#include "MprisCallsTest.moc"

@@ -1,38 +1,20 @@
 #include "platform/linux/MprisRemote.h"
 
 #include "EventLoopWait.h"
-#include "FakeMediaPlayer.h"
-#include "FakeMediaPlayerApplication.h"
-#include "PrivateSessionBus.h"
+#include "MprisBusRig.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QObject>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
+using namespace mprisbus;
+
 constexpr qlonglong Second = 1000000;
-const QString Service = QStringLiteral("org.mpris.MediaPlayer2.quillbay");
-const QString Path = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// Receives the signals the player sends, as another program on the bus would.
-class SignalRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QDBusMessage> received;
-
-public Q_SLOTS:
-    void record(const QDBusMessage& message) { received << message; }
-};
 
 // A disc in the drive, playing track 2 of 3 at half a minute, with names.
 MediaPlayerStatus playingTrack2()
@@ -59,58 +41,10 @@ MediaPlayerStatus noDisc()
     return s;
 }
 
-// The remote published on a private bus, and a second connection that
-// watches and calls it as the desktop's media controls would.
-struct Rig
+// The remote on a private bus, with a disc playing.
+struct Rig : MprisBusRig
 {
-    PrivateSessionBus bus;
-    QDBusConnection program = bus.connect(QStringLiteral("program"));
-    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
-    FakeMediaPlayer player;
-    FakeMediaPlayerApplication application;
-    std::unique_ptr<MprisRemote> remote;
-    SignalRecorder signals_;
-
-    Rig()
-    {
-        player.shown = playingTrack2();
-        desktop.connect(QString(), Path, Properties, QStringLiteral("PropertiesChanged"), &signals_,
-                        SLOT(record(QDBusMessage)));
-        desktop.connect(QString(), Path, PlayerInterface, QStringLiteral("Seeked"), &signals_,
-                        SLOT(record(QDBusMessage)));
-        PrivateSessionBus::settle(desktop);
-    }
-
-    void publish()
-    {
-        remote = std::make_unique<MprisRemote>(program);
-        remote->publish(player, application);
-    }
-
-    // The names on the bus in the MPRIS players' space.
-    QStringList playerNames()
-    {
-        QStringList names;
-        for (const QString& name : desktop.interface()->registeredServiceNames().value())
-            if (name.startsWith(QLatin1String("org.mpris.MediaPlayer2.")))
-                names << name;
-        return names;
-    }
-
-    QDBusMessage call(const QString& interface, const QString& method, const QVariantList& args)
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, interface, method);
-        message.setArguments(args);
-        return desktop.call(message, QDBus::BlockWithGui, 10000);
-    }
-
-    QVariant property(const QString& name)
-    {
-        const QDBusMessage reply = call(Properties, QStringLiteral("Get"), {PlayerInterface, name});
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return {};
-        return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
-    }
+    Rig() { player.shown = playingTrack2(); }
 };
 
 // The changed properties of a PropertiesChanged signal, by name.
@@ -195,6 +129,19 @@ TEST(MprisRemote, MethodsAndPropertiesReachThePlayerOverTheBus)
     EXPECT_EQ(metadata.value("xesam:trackNumber").toInt(), 2);
 }
 
+// MPRIS has Rate writable and lets a player ignore rates it cannot play.
+TEST(MprisRemote, ARateSetOnTheBusIsTakenAndTheRateStaysOne)
+{
+    Rig rig;
+    rig.publish();
+    const QDBusMessage reply =
+        rig.call(Properties, QStringLiteral("Set"),
+                 {PlayerInterface, QStringLiteral("Rate"), QVariant::fromValue(QDBusVariant(2.0))});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_DOUBLE_EQ(rig.property(QStringLiteral("Rate")).toDouble(), 1.0);
+    EXPECT_TRUE(rig.player.calls.empty());
+}
+
 TEST(MprisRemote, EachChangeSendsItsPropertiesWithTheirNewValues)
 {
     using Remote = MediaPlayerRemote;
@@ -262,5 +209,3 @@ TEST(MprisRemote, AJumpIsSignalledWithTheNewPositionAndNoChangeSendsNothing)
 }
 
 } // namespace
-
-#include "MprisRemoteTest.moc"

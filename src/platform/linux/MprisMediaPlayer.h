@@ -2,11 +2,10 @@
 
 #include "platform/ProductName.h"
 
-#include <QDBusAbstractAdaptor>
-#include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QGuiApplication>
+#include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -14,23 +13,19 @@
 class MediaPlayerApplication;
 class MediaPlayerCommands;
 class MprisCallQueue;
-struct MediaPlayerStatus;
 
-// The object both adaptors are exported on. Qt keeps the context of a bus
-// call (whether there is one, how to answer it with an error) on it.
-class MprisObject : public QObject, public QDBusContext
-{
-    Q_OBJECT
-};
-
+// The player as the MPRIS interfaces show it: the object exported at the
+// player's path. The adaptors generated from the interface descriptions
+// (MprisRootAdaptor, MprisPlayerAdaptor) read its properties under their bus
+// names and call its methods; Qt keeps the context of a bus call (whether
+// there is one, how to answer it with an error) on this object, not on them.
+//
 // Calls that change something are answered at once and carried out through
-// the call queue; adaptors made without a queue carry them out at once.
-
-// The MPRIS root interface: who the player is, Raise and Quit.
-class MprisRootAdaptor : public QDBusAbstractAdaptor
+// the call queue; a player made without a queue carries them out at once.
+class MprisMediaPlayer : public QObject, public QDBusContext
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    // org.mpris.MediaPlayer2
     Q_PROPERTY(bool CanQuit READ canQuit)
     Q_PROPERTY(bool CanRaise READ canRaise)
     Q_PROPERTY(bool HasTrackList READ hasTrackList)
@@ -38,9 +33,23 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QString DesktopEntry READ desktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
+    // org.mpris.MediaPlayer2.Player
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ canPlay)
+    Q_PROPERTY(bool CanPause READ canPause)
+    Q_PROPERTY(bool CanSeek READ canSeek)
+    Q_PROPERTY(bool CanControl READ canControl)
 
 public:
-    MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application, QDBusConnection bus,
+    MprisMediaPlayer(MediaPlayerCommands& player, MediaPlayerApplication& application,
                      MprisCallQueue* calls = nullptr);
 
     bool canQuit() const { return true; }
@@ -57,42 +66,12 @@ public:
         return {QStringLiteral("application/x-cue"), QStringLiteral("application/x-cdrdao-toc")};
     }
 
-public Q_SLOTS:
-    void Raise();
-    void Quit();
-
-private:
-    MediaPlayerApplication& m_application;
-    QDBusConnection m_bus; // the one this adaptor is exported on
-    MprisCallQueue* m_calls;
-};
-
-// The MPRIS player interface: the transport, and the status of the last
-// update as properties.
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
-    Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume WRITE setVolume)
-    Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ canGoNext)
-    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
-    Q_PROPERTY(bool CanPlay READ canPlay)
-    Q_PROPERTY(bool CanPause READ canPause)
-    Q_PROPERTY(bool CanSeek READ canSeek)
-    Q_PROPERTY(bool CanControl READ canControl)
-
-public:
-    MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player,
-                       MprisCallQueue* calls = nullptr);
-
     QString playbackStatus() const;
+    // A disc plays at its own speed only, so the rate stays 1, and a rate
+    // set on the bus is ignored, as MPRIS allows for rates a player cannot
+    // use.
     double rate() const { return 1.0; }
+    void setRate(double) {}
     QVariantMap metadata() const;
     // The sound server's volume of the player's stream.
     double volume() const;
@@ -108,7 +87,9 @@ public:
     // The named properties with their values, for PropertiesChanged.
     QVariantMap properties(const QStringList& names) const;
 
-public Q_SLOTS:
+    void Raise();
+    void Quit();
+
     void Next();
     void Previous();
     void Pause();
@@ -120,11 +101,13 @@ public Q_SLOTS:
     void OpenUri(const QString& Uri);
 
 Q_SIGNALS:
+    // Relayed to the bus by the player interface's adaptor.
     void Seeked(qlonglong Position);
 
 private:
     void carryOut(std::function<void()> call);
 
     MediaPlayerCommands& m_player;
+    MediaPlayerApplication& m_application;
     MprisCallQueue* m_calls;
 };

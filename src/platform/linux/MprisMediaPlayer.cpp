@@ -1,9 +1,10 @@
-#include "platform/linux/MprisAdaptors.h"
+#include "platform/linux/MprisMediaPlayer.h"
 
 #include "platform/MediaPlayerRemote.h"
+#include "platform/linux/BusObjects.h"
+#include "platform/linux/BusPeerProxy.h"
 #include "platform/linux/MprisCallQueue.h"
 
-#include <QDBusMessage>
 #include <QMetaProperty>
 #include <QUrl>
 
@@ -14,22 +15,26 @@ constexpr int EndTimeoutMs = 1000;
 
 } // namespace
 
-MprisRootAdaptor::MprisRootAdaptor(QObject* parent, MediaPlayerApplication& application,
-                                   QDBusConnection bus, MprisCallQueue* calls)
-    : QDBusAbstractAdaptor(parent), m_application(application), m_bus(std::move(bus)),
-      m_calls(calls)
+MprisMediaPlayer::MprisMediaPlayer(MediaPlayerCommands& player, MediaPlayerApplication& application,
+                                   MprisCallQueue* calls)
+    : m_player(player), m_application(application), m_calls(calls)
 {
 }
 
-void MprisRootAdaptor::Raise()
+void MprisMediaPlayer::carryOut(std::function<void()> call)
 {
     if (m_calls)
-        m_calls->post([this] { m_application.raiseMainWindow(); });
+        m_calls->post(std::move(call));
     else
-        m_application.raiseMainWindow();
+        call();
 }
 
-void MprisRootAdaptor::Quit()
+void MprisMediaPlayer::Raise()
+{
+    carryOut([this] { m_application.raiseMainWindow(); });
+}
+
+void MprisMediaPlayer::Quit()
 {
     // Calls that came before Quit but wait their turn, and any after it,
     // are not carried out: the program is ending.
@@ -41,36 +46,21 @@ void MprisRootAdaptor::Quit()
     // The answer to this call goes out when it returns; the program ends
     // only after that, so the caller hears success rather than a player
     // that vanished without replying.
+    const QDBusConnection bus = calledFromDBus() ? connection() : QDBusConnection(QString());
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            // The bus daemon answers a ping only after every message sent
-            // before it, the answer to Quit among them.
-            m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                      QStringLiteral("Ping")),
-                       QDBus::Block, EndTimeoutMs);
+        [this, bus] {
+            if (bus.isConnected()) {
+                BusPeerProxy daemon(busobject::BusDaemon.service, busobject::BusDaemon.path, bus);
+                daemon.setTimeout(EndTimeoutMs);
+                daemon.Ping().waitForFinished();
+            }
             m_application.quitProgram();
         },
         Qt::QueuedConnection);
 }
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MediaPlayerCommands& player,
-                                       MprisCallQueue* calls)
-    : QDBusAbstractAdaptor(parent), m_player(player), m_calls(calls)
-{
-}
-
-void MprisPlayerAdaptor::carryOut(std::function<void()> call)
-{
-    if (m_calls)
-        m_calls->post(std::move(call));
-    else
-        call();
-}
-
-QString MprisPlayerAdaptor::playbackStatus() const
+QString MprisMediaPlayer::playbackStatus() const
 {
     switch (m_player.status().playback) {
     case MediaPlayerStatus::Playback::Playing:
@@ -83,7 +73,7 @@ QString MprisPlayerAdaptor::playbackStatus() const
     return QStringLiteral("Stopped");
 }
 
-QVariantMap MprisPlayerAdaptor::metadata() const
+QVariantMap MprisMediaPlayer::metadata() const
 {
     const MediaPlayerStatus status = m_player.status();
     QVariantMap map;
@@ -105,47 +95,47 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     return map;
 }
 
-double MprisPlayerAdaptor::volume() const
+double MprisMediaPlayer::volume() const
 {
     return m_player.status().volume;
 }
 
-void MprisPlayerAdaptor::setVolume(double volume)
+void MprisMediaPlayer::setVolume(double volume)
 {
     carryOut([this, volume] { m_player.setVolume(volume); });
 }
 
-qlonglong MprisPlayerAdaptor::position() const
+qlonglong MprisMediaPlayer::position() const
 {
     return m_player.positionNow();
 }
 
-bool MprisPlayerAdaptor::canGoNext() const
+bool MprisMediaPlayer::canGoNext() const
 {
     return m_player.status().canGoNext;
 }
 
-bool MprisPlayerAdaptor::canGoPrevious() const
+bool MprisMediaPlayer::canGoPrevious() const
 {
     return m_player.status().canGoPrevious;
 }
 
-bool MprisPlayerAdaptor::canPlay() const
+bool MprisMediaPlayer::canPlay() const
 {
     return m_player.status().canPlay;
 }
 
-bool MprisPlayerAdaptor::canPause() const
+bool MprisMediaPlayer::canPause() const
 {
     return m_player.status().canPause;
 }
 
-bool MprisPlayerAdaptor::canSeek() const
+bool MprisMediaPlayer::canSeek() const
 {
     return m_player.status().canSeek;
 }
 
-QVariantMap MprisPlayerAdaptor::properties(const QStringList& names) const
+QVariantMap MprisMediaPlayer::properties(const QStringList& names) const
 {
     QVariantMap values;
     const QMetaObject* meta = metaObject();
@@ -157,55 +147,54 @@ QVariantMap MprisPlayerAdaptor::properties(const QStringList& names) const
     return values;
 }
 
-void MprisPlayerAdaptor::Next()
+void MprisMediaPlayer::Next()
 {
     carryOut([this] { m_player.next(); });
 }
 
-void MprisPlayerAdaptor::Previous()
+void MprisMediaPlayer::Previous()
 {
     carryOut([this] { m_player.previous(); });
 }
 
-void MprisPlayerAdaptor::Pause()
+void MprisMediaPlayer::Pause()
 {
     carryOut([this] { m_player.pause(); });
 }
 
-void MprisPlayerAdaptor::PlayPause()
+void MprisMediaPlayer::PlayPause()
 {
     carryOut([this] { m_player.playPause(); });
 }
 
-void MprisPlayerAdaptor::Stop()
+void MprisMediaPlayer::Stop()
 {
     carryOut([this] { m_player.stop(); });
 }
 
-void MprisPlayerAdaptor::Play()
+void MprisMediaPlayer::Play()
 {
     carryOut([this] { m_player.play(); });
 }
 
-void MprisPlayerAdaptor::Seek(qlonglong Offset)
+void MprisMediaPlayer::Seek(qlonglong Offset)
 {
     carryOut([this, Offset] { m_player.seek(Offset); });
 }
 
-void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)
+void MprisMediaPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)
 {
     carryOut([this, track = TrackId.path(), Position] { m_player.setPosition(track, Position); });
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString& Uri)
+void MprisMediaPlayer::OpenUri(const QString& Uri)
 {
     const QUrl url(Uri, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile()) {
-        auto* context = dynamic_cast<QDBusContext*>(parent());
-        if (context && context->calledFromDBus())
-            context->sendErrorReply(
-                QDBusError::NotSupported,
-                QStringLiteral("Only file:// URIs of disc images can be opened: ") + Uri);
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::NotSupported,
+                           QStringLiteral("Only file:// URIs of disc images can be opened: ") +
+                               Uri);
         return;
     }
     carryOut([this, path = url.toLocalFile()] { m_player.openDisc(path); });
