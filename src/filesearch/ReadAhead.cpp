@@ -27,10 +27,6 @@ struct Slot
     ReadAhead::FolderRef folder;
 };
 
-// Past this many bytes, the entries buffer kept for the thread's next
-// folder is given back: a folder of many names leaves no large buffer.
-constexpr std::size_t LargestKeptEntries = 1u << 20;
-
 } // namespace
 
 struct ReadAhead::Folder
@@ -201,8 +197,7 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     // The parent stays open while this subfolder is unopened, and its
     // listing never changes.
     const std::string name(parent->listing->folderName(index));
-    // Kept for the thread's next folder: most folders need no allocation.
-    thread_local FolderEntries entries;
+    FolderEntries entries;
     try {
         folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
         if (folder->error == 0) {
@@ -219,8 +214,6 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
         folder->open.reset();
     }
     releaseHandle(*parent);
-    if (entries.capacity() > LargestKeptEntries)
-        entries = FolderEntries();
     prepare(*folder);
     return folder;
 }

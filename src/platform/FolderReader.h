@@ -83,7 +83,6 @@ public:
     // that adding them takes no further allocation.
     void reserveMore(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
     void clear() { m_bytes.clear(); }
-    std::size_t capacity() const { return m_bytes.capacity(); }
     bool empty() const { return m_bytes.empty(); }
 
     Iterator begin() const { return Iterator(m_bytes.data()); }
