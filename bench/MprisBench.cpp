@@ -45,6 +45,7 @@ struct Rig
         cd.intTrack = 1;
         for (int n = 1; n <= 12; ++n) {
             cd.strTrackLength << QStringLiteral("04:00:00");
+            cd.trackFrames << 4 * 60 * 75;
             cd.strTrackTitle << QStringLiteral("Track title %1").arg(n);
             cd.strTrackPerformer << QString();
         }

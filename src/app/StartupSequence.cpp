@@ -1,11 +1,11 @@
 #include "app/StartupSequence.h"
 
-#include "cdplayer/MciChannel.h"
+#include "cdplayer/CdClient.h"
 
-bool runStartup(StartupSteps& steps, MciChannel& channel)
+bool runStartup(StartupSteps& steps, CdClient& cd)
 {
     steps.AddTrayIcon();
-    channel.SendMciCommand("close all", false);
+    cd.closeAll();
     if (steps.anotherInstanceRunning()) {
         steps.handOverToRunningInstance();
         steps.endProgram(0);
@@ -13,11 +13,10 @@ bool runStartup(StartupSteps& steps, MciChannel& channel)
     }
     steps.stopTimer1();
     steps.setCdStartState();
-    if (!channel.SendMciCommand("open cdaudio alias cd wait shareable", true)) {
+    if (!cd.open()) {
         steps.endProgram(ExitNoCdDevice);
         return false;
     }
-    channel.SendMciCommand("set cd time format tmsf wait", true);
     steps.startTimer1();
     steps.startTimer2();
     for (int stepCount : {3000, 2000, 1000, 600, 300})

@@ -1,6 +1,6 @@
 #pragma once
 
-class MciChannel;
+class CdClient;
 
 // What the main window's load handling does at each step of the start-up;
 // the main window carries these out, tests record them.
@@ -28,7 +28,7 @@ public:
 // The program's start-up, in its fixed order. Returns false when the
 // program has ended during it (another instance runs, or the CD audio
 // device could not be opened).
-bool runStartup(StartupSteps& steps, MciChannel& channel);
+bool runStartup(StartupSteps& steps, CdClient& cd);
 
 // Exit status when the CD audio device cannot be opened.
 constexpr int ExitNoCdDevice = 1;

@@ -21,9 +21,9 @@ frmmain::frmmain(Platform& platform)
     : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
       m_tray(platform.tray), m_windowCommands(*this, shellServices(platform)),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
-      m_mci(platform.media, platform.dialogs), m_calculator(calculatorServices(platform)),
-      m_keypad(m_calculator, m_c),
-      m_cdPanel(m_c, m_mci, m_cd, cdPlayerServices(platform), QLocale::system()),
+      m_mci(platform.media, platform.dialogs), m_cdClient(m_mci),
+      m_calculator(calculatorServices(platform)), m_keypad(m_calculator, m_c),
+      m_cdPanel(m_c, m_cdClient, cdPlayerServices(platform), QLocale::system()),
       m_clock(this, m_c, clockServices(platform), QLocale())
 {
     connectMenu();
@@ -33,7 +33,7 @@ frmmain::frmmain(Platform& platform)
 bool frmmain::load(const QString& discNamed)
 {
     m_discNamed = discNamed;
-    if (!runStartup(*this, m_mci))
+    if (!runStartup(*this, m_cdClient))
         return false;
     // Only a program that has its CD device shows up in the desktop's media controls.
     m_platform.mediaRemote.publish(m_cdPanel.mediaControls(), *this);
@@ -72,8 +72,7 @@ void frmmain::stopTimer1()
 
 void frmmain::setCdStartState()
 {
-    m_cd.lngFfSeconds = 5;
-    m_cd.intDiscLoaded = false;
+    m_cdPanel.setStartState();
 }
 
 void frmmain::startTimer1()

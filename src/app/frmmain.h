@@ -4,8 +4,8 @@
 #include "app/StartupSequence.h"
 #include "calculator/Calculator.h"
 #include "calculator/CalculatorKeypad.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdPlayerPanel.h"
-#include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
 #include "clock/MainClock.h"
 #include "filesearch/VodAvav.h"
@@ -88,7 +88,7 @@ private:
     WindowCommands m_windowCommands;
     ProgramEnd m_programEnd;
     MciChannel m_mci;
-    CdState m_cd;
+    CdClient m_cdClient;
     SingleWindow<frmabout> m_about{this};
     SingleWindow<frmhelp> m_help{this};
     Calculator m_calculator;

@@ -1,17 +1,16 @@
 #include "cdplayer/CdDiscChange.h"
 
-#include "cdplayer/CdState.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdStatus.h"
-#include "cdplayer/MciChannel.h"
 #include "platform/Dialogs.h"
 #include "platform/DiscChanger.h"
 #include "platform/ProductName.h"
 
 #include <QFile>
 
-CdDiscChange::CdDiscChange(DiscChanger& changer, MciChannel& channel, CdState& state,
-                           CdStatus& status, Dialogs& dialogs)
-    : m_changer(changer), m_mci(channel), m_cd(state), m_status(status), m_dialogs(dialogs)
+CdDiscChange::CdDiscChange(DiscChanger& changer, CdClient& client, CdStatus& status,
+                           Dialogs& dialogs)
+    : m_changer(changer), m_client(client), m_status(status), m_dialogs(dialogs)
 {
 }
 
@@ -26,9 +25,9 @@ void CdDiscChange::changeDisc(const QString& imagePath)
     }
     m_status.discReplaced();
     // A disc of one track is never taken as loaded; it is not played either.
-    if (!m_cd.intDiscLoaded)
+    if (!m_status.state().intDiscLoaded)
         return;
-    m_mci.SendMciCommand("play cd from 1", true);
-    m_cd.intPlaying = true;
+    m_client.playFrom(1);
+    m_status.setPlaying(true);
     m_status.UpdateCdStatus();
 }

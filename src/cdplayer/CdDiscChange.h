@@ -2,11 +2,10 @@
 
 #include <QString>
 
+class CdClient;
 class CdStatus;
 class DiscChanger;
 class Dialogs;
-class MciChannel;
-struct CdState;
 
 // Another disc image for the player, handed over by a second start of the
 // program, the desktop's media controls or a drop on the window: the image
@@ -16,15 +15,13 @@ struct CdState;
 class CdDiscChange
 {
 public:
-    CdDiscChange(DiscChanger& changer, MciChannel& channel, CdState& state, CdStatus& status,
-                 Dialogs& dialogs);
+    CdDiscChange(DiscChanger& changer, CdClient& client, CdStatus& status, Dialogs& dialogs);
 
     void changeDisc(const QString& imagePath);
 
 private:
     DiscChanger& m_changer;
-    MciChannel& m_mci;
-    CdState& m_cd;
+    CdClient& m_client;
     CdStatus& m_status;
     Dialogs& m_dialogs;
 };

@@ -1,8 +1,8 @@
 #include "cdplayer/CdMediaControls.h"
 
 #include "cdplayer/CdButtons.h"
-#include "cdplayer/CdReply.h"
 #include "cdplayer/CdState.h"
+#include "cdplayer/TrackPosition.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -140,10 +140,11 @@ MediaPlayerStatus CdMediaControls::currentStatus() const
     const int index = m_cd.intTrack - 1;
     s.track = m_cd.intTrack;
     s.trackId = trackId(s.track);
-    if (const auto frames = cdreply::lengthFrames(m_cd.strTrackLength.value(index).toStdString()))
-        s.lengthMicroseconds = *frames * MicrosecondsPerSecond / 75;
-    const qint64 frames = (qint64{m_cd.intMinute} * 60 + m_cd.intSecond) * 75 + m_cd.intFrame;
-    s.positionMicroseconds = frames * MicrosecondsPerSecond / 75;
+    if (const auto frames = m_cd.trackFrames.value(index))
+        s.lengthMicroseconds = *frames * MicrosecondsPerSecond / FramesPerSecond;
+    const qint64 frames =
+        (qint64{m_cd.intMinute} * 60 + m_cd.intSecond) * FramesPerSecond + m_cd.intFrame;
+    s.positionMicroseconds = frames * MicrosecondsPerSecond / FramesPerSecond;
     s.title = m_cd.strTrackTitle.value(index);
     const QString performer = m_cd.strTrackPerformer.value(index);
     s.artist = performer.isEmpty() ? m_cd.strDiscPerformer : performer;

@@ -1,8 +1,6 @@
 #include "cdplayer/CdPlayerPanel.h"
 
-#include "cdplayer/CdReply.h"
-#include "cdplayer/CdState.h"
-#include "cdplayer/MciChannel.h"
+#include "cdplayer/CdClient.h"
 #include "platform/SleepInhibitor.h"
 
 #include <QApplication>
@@ -11,13 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
+CdPlayerPanel::CdPlayerPanel(const CdPlayerControls& controls, CdClient& client,
                              const CdPlayerServices& services, QLocale locale)
-    : m_c(controls), m_mci(channel), m_cd(state), m_sleep(services.sleep),
-      m_status(channel, state, *this),
-      m_transport(channel, state, m_status, services.dialogs, std::move(locale)),
-      m_discChange(services.discs, channel, state, m_status, services.dialogs),
-      m_mediaControls(state, *this, services.remote, services.clock)
+    : m_c(controls), m_client(client), m_sleep(services.sleep), m_status(client, *this),
+      m_transport(client, m_status, services.dialogs, std::move(locale)),
+      m_discChange(services.discs, client, m_status, services.dialogs),
+      m_mediaControls(m_status.state(), *this, services.remote, services.clock)
 {
     QObject::connect(m_c.Timer2, &QTimer::timeout, m_c.Timer2,
                      [this] { runHandler([this] { m_status.UpdateCdStatus(); }); });
@@ -43,9 +40,9 @@ bool CdPlayerPanel::runHandler(const std::function<void()>& handler)
 {
     if (!m_guard.run(handler))
         return false;
-    readVolume();
+    m_status.readVolume();
     m_mediaControls.statusUpdated();
-    m_sleep.setInhibited(m_cd.intPlaying);
+    m_sleep.setInhibited(state().intPlaying);
     return true;
 }
 
@@ -88,21 +85,7 @@ void CdPlayerPanel::setVolume(int thousandths)
 {
     if (QApplication::activeModalWidget())
         return;
-    runHandler([this, thousandths] {
-        m_mci.SendMciCommand("set cd audio volume to " + std::to_string(thousandths), true);
-    });
-}
-
-void CdPlayerPanel::readVolume()
-{
-    // A failed query leaves an older reply of another kind: the last volume
-    // read stays.
-    m_mci.QueryMciStatus("status cd volume");
-    if (m_mci.lngMciResult() != 0)
-        return;
-    const auto thousandths = cdreply::wholeNumber(m_mci.reply());
-    if (thousandths && *thousandths <= 1000)
-        m_cd.volume = static_cast<std::int16_t>(*thousandths);
+    runHandler([this, thousandths] { m_client.setVolume(thousandths); });
 }
 
 QPushButton* CdPlayerPanel::button(CdButton which) const

@@ -13,9 +13,8 @@
 #include <QLocale>
 #include <functional>
 
-class MciChannel;
+class CdClient;
 class QPushButton;
-struct CdState;
 
 // The main window's CD player pane: forwards the CD buttons and the Timer2
 // tick to the status update and the transport, one handler at a time, and
@@ -25,10 +24,13 @@ struct CdState;
 class CdPlayerPanel : public CdView, private CdButtons
 {
 public:
-    CdPlayerPanel(const CdPlayerControls& controls, MciChannel& channel, CdState& state,
+    CdPlayerPanel(const CdPlayerControls& controls, CdClient& client,
                   const CdPlayerServices& services, QLocale locale);
 
     MediaPlayerCommands& mediaControls() { return m_mediaControls; }
+    const CdState& state() const { return m_status.state(); }
+    // The start-up's values (CdStatus::setStartState).
+    void setStartState() { m_status.setStartState(); }
 
     // Puts the disc image in and plays it from track 1 (CdDiscChange). While
     // another of the player's handlers runs (a box of it is open) the change
@@ -48,8 +50,6 @@ private:
     void moveBy(std::int64_t seconds) override;
     void toTrackStart() override;
     void setVolume(int thousandths) override;
-    // The sound's volume, which a mixer may change at any time.
-    void readVolume();
 
     void onClick(QPushButton* button, void (CdTransport::*handler)());
     // Runs a handler through the gate, then passes on what it changed.
@@ -57,8 +57,7 @@ private:
     QPushButton* button(CdButton which) const;
 
     const CdPlayerControls& m_c;
-    MciChannel& m_mci;
-    CdState& m_cd;
+    CdClient& m_client;
     SleepInhibitor& m_sleep;
     CdStatus m_status;
     CdTransport m_transport;

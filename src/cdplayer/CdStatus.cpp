@@ -1,18 +1,9 @@
 #include "cdplayer/CdStatus.h"
 
-#include "cdplayer/CdReply.h"
-#include "cdplayer/CdState.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdView.h"
-#include "cdplayer/MciChannel.h"
-
-#include <string>
 
 namespace {
-
-QString replyText(const std::string& reply)
-{
-    return QString::fromLocal8Bit(reply);
-}
 
 QString twoDigits(int value)
 {
@@ -31,15 +22,11 @@ QString namesText(const QString& title, const QString& performer)
 
 } // namespace
 
-CdStatus::CdStatus(MciChannel& channel, CdState& state, CdView& view)
-    : m_mci(channel), m_cd(state), m_view(view)
-{
-}
+CdStatus::CdStatus(CdClient& client, CdView& view) : m_client(client), m_view(view) {}
 
 void CdStatus::UpdateCdStatus()
 {
-    m_mci.QueryMciStatus("status cd media present");
-    const auto present = cdreply::truth(m_mci.reply());
+    const auto present = m_client.mediaPresent();
     if (!present)
         return;
     if (*present) {
@@ -58,10 +45,36 @@ void CdStatus::discReplaced()
     UpdateCdStatus();
 }
 
+void CdStatus::setStartState()
+{
+    m_cd.lngFfSeconds = 5;
+    m_cd.intDiscLoaded = false;
+}
+
+void CdStatus::setPlaying(bool playing)
+{
+    m_cd.intPlaying = playing;
+}
+
+void CdStatus::setDoorOpen(bool open)
+{
+    m_cd.intDoorOpen = open;
+}
+
+void CdStatus::setFfSeconds(std::int32_t seconds)
+{
+    m_cd.lngFfSeconds = seconds;
+}
+
+void CdStatus::readVolume()
+{
+    if (const auto thousandths = m_client.volume())
+        m_cd.volume = static_cast<std::int16_t>(*thousandths);
+}
+
 bool CdStatus::readDisc()
 {
-    m_mci.QueryMciStatus("status cd number of tracks wait");
-    const auto count = cdreply::wholeNumber(m_mci.reply().substr(0, 2));
+    const auto count = m_client.trackCount();
     if (!count || *count < 1)
         return false;
     m_cd.intTrackCount = static_cast<std::int16_t>(*count);
@@ -69,44 +82,48 @@ bool CdStatus::readDisc()
     if (m_cd.intTrackCount == 1)
         return false;
 
-    m_mci.QueryMciStatus("status cd length wait");
-    m_view.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
-                        QStringLiteral("  Total time: ") + replyText(m_mci.reply()));
-
-    m_cd.strTrackLength.clear();
+    const auto total = m_client.discLength();
+    if (!total)
+        return false;
+    QStringList texts;
+    QList<std::optional<std::int64_t>> frames;
     for (int n = 1; n <= m_cd.intTrackCount; ++n) {
-        m_mci.QueryMciStatus("status cd length track " + std::to_string(n));
-        m_cd.strTrackLength.append(replyText(m_mci.reply()));
+        const auto length = m_client.trackLength(n);
+        if (!length)
+            return false;
+        texts.append(length->text);
+        frames.append(length->frames);
     }
+    m_view.setTotalplay(QStringLiteral("Tracks: ") + QString::number(m_cd.intTrackCount) +
+                        QStringLiteral("  Total time: ") + total->text);
+    m_cd.strTrackLength = texts;
+    m_cd.trackFrames = frames;
 
     readNames();
     setTransportEnabled(true);
     m_cd.intDiscLoaded = true;
     // A newly read disc stands at the start of track 1, stopped.
-    m_mci.SendMciCommand("seek cd to 1", true);
+    m_client.seekTo(1);
     return true;
 }
 
 void CdStatus::readNames()
 {
-    const auto name = [this](const std::string& command) {
-        return QString::fromUtf8(m_mci.QueryMciName(command));
-    };
-    m_cd.strDiscTitle = name("status cd title");
-    m_cd.strDiscPerformer = name("status cd performer");
+    // A name the device cannot give is shown as unknown.
+    m_cd.strDiscTitle = m_client.discTitle().value_or(QString());
+    m_cd.strDiscPerformer = m_client.discPerformer().value_or(QString());
     m_cd.strTrackTitle.clear();
     m_cd.strTrackPerformer.clear();
     for (int n = 1; n <= m_cd.intTrackCount; ++n) {
-        m_cd.strTrackTitle.append(name("status cd title track " + std::to_string(n)));
-        m_cd.strTrackPerformer.append(name("status cd performer track " + std::to_string(n)));
+        m_cd.strTrackTitle.append(m_client.trackTitle(n).value_or(QString()));
+        m_cd.strTrackPerformer.append(m_client.trackPerformer(n).value_or(QString()));
     }
     m_view.setTotalplayTip(namesText(m_cd.strDiscTitle, m_cd.strDiscPerformer));
 }
 
 void CdStatus::showPosition()
 {
-    m_mci.QueryMciStatus("status cd position");
-    const auto at = cdreply::position(m_mci.reply());
+    const auto at = m_client.position();
     // The buttons navigate by this track, so one outside the disc is never kept.
     if (!at || at->track < 1 || at->track > m_cd.intTrackCount)
         return;
@@ -125,9 +142,10 @@ void CdStatus::showPosition()
     m_view.setTracktime(QStringLiteral("Track time: ") +
                         m_cd.strTrackLength.value(m_cd.intTrack - 1));
 
-    m_mci.QueryMciStatus("status cd mode");
-    m_cd.intPlaying = m_mci.reply().substr(0, 7) == "playing";
-    m_cd.devicePaused = m_mci.reply().substr(0, 6) == "paused";
+    // A mode the device cannot give is taken as neither playing nor paused.
+    const auto mode = m_client.mode();
+    m_cd.intPlaying = mode == CdMode::Playing;
+    m_cd.devicePaused = mode == CdMode::Paused;
 }
 
 void CdStatus::discGone()

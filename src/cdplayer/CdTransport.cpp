@@ -1,44 +1,39 @@
 #include "cdplayer/CdTransport.h"
 
-#include "cdplayer/CdReply.h"
-#include "cdplayer/CdState.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/DiscPosition.h"
-#include "cdplayer/MciChannel.h"
 #include "cdplayer/SpeedEntry.h"
 #include "platform/Dialogs.h"
 
-CdTransport::CdTransport(MciChannel& channel, CdState& state, CdStatus& status, Dialogs& dialogs,
-                         QLocale locale)
-    : m_mci(channel), m_cd(state), m_status(status), m_dialogs(dialogs), m_locale(std::move(locale))
+CdTransport::CdTransport(CdClient& client, CdStatus& status, Dialogs& dialogs, QLocale locale)
+    : m_client(client), m_status(status), m_dialogs(dialogs), m_locale(std::move(locale))
 {
 }
 
-void CdTransport::send(const std::string& command)
+const CdState& CdTransport::cd() const
 {
-    // A failure has been shown to the user; each handler carries on regardless.
-    m_mci.SendMciCommand(command, true);
+    return m_status.state();
 }
 
 void CdTransport::playClick()
 {
-    send("play cd");
+    m_client.play();
     // The next status update corrects the flag if the disc did not start.
-    m_cd.intPlaying = true;
+    m_status.setPlaying(true);
 }
 
 void CdTransport::pauseClick()
 {
     // The device's own mode decides, so a disc that ended or was stopped
     // since is not "resumed".
-    m_mci.QueryMciStatus("status cd mode");
-    const std::string mode = m_mci.reply();
-    if (mode.starts_with("playing")) {
-        send("pause cd");
-        m_cd.intPlaying = false;
-    } else if (mode.starts_with("paused")) {
-        send("resume cd");
-        m_cd.intPlaying = true;
+    const auto mode = m_client.mode();
+    if (mode == CdMode::Playing) {
+        m_client.pause();
+        m_status.setPlaying(false);
+    } else if (mode == CdMode::Paused) {
+        m_client.resume();
+        m_status.setPlaying(true);
     } else {
         return;
     }
@@ -47,23 +42,26 @@ void CdTransport::pauseClick()
 
 void CdTransport::stopbtnClick()
 {
-    send("stop cd wait");
-    send("seek cd to " + std::to_string(m_cd.intTrack));
-    m_cd.intPlaying = false;
+    m_client.stop();
+    m_client.seekTo(cd().intTrack);
+    m_status.setPlaying(false);
     m_status.UpdateCdStatus();
 }
 
 void CdTransport::goToTrack(int track)
 {
-    send((m_cd.intPlaying ? "play cd from " : "seek cd to ") + std::to_string(track));
+    if (cd().intPlaying)
+        m_client.playFrom(track);
+    else
+        m_client.seekTo(track);
 }
 
 void CdTransport::ftrackClick()
 {
-    if (m_cd.intTrack < m_cd.intTrackCount)
-        goToTrack(m_cd.intTrack + 1);
+    if (cd().intTrack < cd().intTrackCount)
+        goToTrack(cd().intTrack + 1);
     else
-        send("seek cd to 1"); // past the last track: back to the first, stopped
+        m_client.seekTo(1); // past the last track: back to the first, stopped
     m_status.UpdateCdStatus();
 }
 
@@ -71,63 +69,59 @@ void CdTransport::btrackClick()
 {
     // At the very start of a track the button goes to the track before it;
     // anywhere later, back to the start of the track itself.
-    int target = m_cd.intTrack;
-    if (m_cd.intMinute == 0 && m_cd.intSecond == 0)
-        target = m_cd.intTrack > 1 ? m_cd.intTrack - 1 : m_cd.intTrackCount;
+    int target = cd().intTrack;
+    if (cd().intMinute == 0 && cd().intSecond == 0)
+        target = cd().intTrack > 1 ? cd().intTrack - 1 : cd().intTrackCount;
     goToTrack(target);
     m_status.UpdateCdStatus();
 }
 
 void CdTransport::rewClick()
 {
-    moveBy(-std::int64_t{m_cd.lngFfSeconds});
+    moveBy(-std::int64_t{cd().lngFfSeconds});
 }
 
 void CdTransport::ffClick()
 {
-    moveBy(m_cd.lngFfSeconds);
+    moveBy(cd().lngFfSeconds);
 }
 
 void CdTransport::moveBy(std::int64_t seconds)
 {
     // The position is asked afresh: the last update may be nearly a second old.
-    m_mci.QueryMciStatus("status cd position");
-    const auto from = cdreply::position(m_mci.reply());
+    const auto from = m_client.position();
     if (!from)
         return;
-    const auto target = discposition::movedBy(m_cd.strTrackLength, *from, seconds);
+    const auto target = discposition::movedBy(cd().trackFrames, *from, seconds);
     if (!target)
         return;
-    const std::string where = discposition::commandText(*target);
-    send((m_cd.intPlaying ? "play cd from " : "seek cd to ") + where);
+    if (cd().intPlaying)
+        m_client.playFrom(*target);
+    else
+        m_client.seekTo(*target);
     m_status.UpdateCdStatus();
 }
 
 void CdTransport::toTrackStart()
 {
-    goToTrack(m_cd.intTrack);
+    goToTrack(cd().intTrack);
     m_status.UpdateCdStatus();
 }
 
 void CdTransport::ejectClick()
 {
     // The flag is the button's own memory: a door moved by hand is not noticed.
-    if (!m_cd.intDoorOpen) {
-        send("set cd door open");
-        m_status.UpdateCdStatus();
-        m_cd.intDoorOpen = true;
-    } else {
-        send("set cd door closed");
-        m_status.UpdateCdStatus();
-        m_cd.intDoorOpen = false;
-    }
+    const bool open = !cd().intDoorOpen;
+    m_client.setDoor(open);
+    m_status.UpdateCdStatus();
+    m_status.setDoorOpen(open);
 }
 
 void CdTransport::Command4Click()
 {
     const QString entry =
         m_dialogs.input(QStringLiteral("Enter the new speed"), QStringLiteral("Fast Forward Speed"),
-                        QString::number(m_cd.lngFfSeconds));
+                        QString::number(cd().lngFfSeconds));
     if (const auto speed = readSpeedEntry(entry, m_locale))
-        m_cd.lngFfSeconds = *speed;
+        m_status.setFfSeconds(*speed);
 }

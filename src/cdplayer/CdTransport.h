@@ -2,22 +2,20 @@
 
 #include <QLocale>
 #include <cstdint>
-#include <string>
 
+class CdClient;
 class CdStatus;
 class Dialogs;
-class MciChannel;
 struct CdState;
 
-// The CD player's buttons. Each turns into commands of the media channel,
-// with failures reported to the user; most then run the status update so
-// the displays follow at once.
+// The CD player's buttons. Each turns into commands of the CD client, with
+// failures reported to the user; a handler then carries on as if the command
+// had worked. Most then run the status update so the displays follow at once.
 class CdTransport
 {
 public:
     // Speeds the user types are read under the given locale.
-    CdTransport(MciChannel& channel, CdState& state, CdStatus& status, Dialogs& dialogs,
-                QLocale locale);
+    CdTransport(CdClient& client, CdStatus& status, Dialogs& dialogs, QLocale locale);
 
     void playClick();
     void pauseClick();
@@ -36,12 +34,11 @@ public:
     void toTrackStart();
 
 private:
-    void send(const std::string& command);
+    const CdState& cd() const;
     // Plays from the start of the track when the disc plays, else moves there stopped.
     void goToTrack(int track);
 
-    MciChannel& m_mci;
-    CdState& m_cd;
+    CdClient& m_client;
     CdStatus& m_status;
     Dialogs& m_dialogs;
     QLocale m_locale;

@@ -5,25 +5,18 @@
 
 namespace discposition {
 
-namespace {
-
-constexpr std::int64_t FramesPerSecond = 75;
-
-} // namespace
-
-std::optional<TrackPosition> movedBy(const QStringList& trackLengths, const TrackPosition& from,
-                                     std::int64_t seconds)
+std::optional<TrackPosition> movedBy(const QList<std::optional<std::int64_t>>& trackFrames,
+                                     const TrackPosition& from, std::int64_t seconds)
 {
     // starts[n] is the disc frame where track n + 1 begins; the last entry is the disc's end.
     std::vector<std::int64_t> starts{0};
-    for (const QString& length : trackLengths) {
-        const auto frames = cdreply::lengthFrames(length.toStdString());
+    for (const std::optional<std::int64_t>& frames : trackFrames) {
         if (!frames)
             return std::nullopt;
         starts.push_back(starts.back() + *frames);
     }
     const std::int64_t end = starts.back();
-    if (from.track < 1 || from.track > trackLengths.size() || end == 0)
+    if (from.track < 1 || from.track > trackFrames.size() || end == 0)
         return std::nullopt;
 
     const std::int64_t within =
@@ -38,12 +31,6 @@ std::optional<TrackPosition> movedBy(const QStringList& trackLengths, const Trac
     return TrackPosition{track, static_cast<int>(offset / (60 * FramesPerSecond)),
                          static_cast<int>(offset / FramesPerSecond % 60),
                          static_cast<int>(offset % FramesPerSecond)};
-}
-
-std::string commandText(const TrackPosition& at)
-{
-    return std::to_string(at.track) + ':' + std::to_string(at.minute) + ':' +
-           std::to_string(at.second) + ':' + std::to_string(at.frame);
 }
 
 } // namespace discposition

@@ -27,18 +27,19 @@ bool MciChannel::SendMciCommand(std::string_view command, bool report)
     return m_lngMciResult == 0;
 }
 
-void MciChannel::QueryMciStatus(std::string_view command)
+bool MciChannel::QueryMciStatus(std::string_view command)
 {
     std::array<char, ReplyLength> area = m_strReply;
-    m_service.sendString(std::string(command), area.data(), area.size());
+    const std::uint32_t code = m_service.sendString(std::string(command), area.data(), area.size());
     m_strReply = area;
+    return code == 0;
 }
 
-std::string MciChannel::QueryMciName(std::string_view command)
+std::optional<std::string> MciChannel::QueryMciName(std::string_view command)
 {
     std::vector<char> area(MediaService::LongestName + 1, '\0');
     if (m_service.sendString(std::string(command), area.data(), area.size()) != 0)
-        return {};
+        return std::nullopt;
     return std::string(area.data(), strnlen(area.data(), area.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,15 @@ public:
     bool SendMciCommand(std::string_view command, bool report);
 
     // Sends a status command; its reply lands in strReply. A failing command
-    // leaves the previous reply in place and is not reported.
-    void QueryMciStatus(std::string_view command);
+    // leaves the previous reply in place and is not reported. Returns true
+    // exactly when the service carried out the command; lngMciResult is
+    // left alone either way.
+    bool QueryMciStatus(std::string_view command);
 
     // Asks for a name (a "title" or "performer" status item) in an area of
     // its own that holds the longest name the service gives; strReply is
-    // left alone. Empty when the name is unknown or the query fails.
-    std::string QueryMciName(std::string_view command);
+    // left alone. Empty when the name is unknown; nothing when the query fails.
+    std::optional<std::string> QueryMciName(std::string_view command);
 
     // The reply: strReply read up to its first NUL.
     std::string reply() const;

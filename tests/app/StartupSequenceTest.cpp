@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "FakeMediaService.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/MciChannel.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ struct Startup : ::testing::Test
     FakeMediaService media;
     FakeDialogs dialogs;
     MciChannel channel{media, dialogs};
+    CdClient cd{channel};
 
     void SetUp() override
     {
@@ -56,7 +58,7 @@ struct Startup : ::testing::Test
 
 TEST_F(Startup, RunsEveryStepInOrder)
 {
-    EXPECT_TRUE(runStartup(steps, channel));
+    EXPECT_TRUE(runStartup(steps, cd));
     const std::vector<std::string> expected = {
         "tray add",
         "mci close all",
@@ -82,14 +84,14 @@ TEST_F(Startup, RunsEveryStepInOrder)
 TEST_F(Startup, FailingCloseAllIsNotReported)
 {
     media.answers["close all"] = {263, ""};
-    EXPECT_TRUE(runStartup(steps, channel));
+    EXPECT_TRUE(runStartup(steps, cd));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Startup, SecondInstanceEndsSilentlyBeforeTouchingTheDevice)
 {
     steps.otherInstance = true;
-    EXPECT_FALSE(runStartup(steps, channel));
+    EXPECT_FALSE(runStartup(steps, cd));
     const std::vector<std::string> expected = {"tray add", "mci close all", "instance test",
                                                "hand over", "end 0"};
     EXPECT_EQ(log, expected);
@@ -100,7 +102,7 @@ TEST_F(Startup, DeviceThatCannotBeOpenedShowsOneBoxThenEnds)
 {
     media.answers["open cdaudio alias cd wait shareable"] = {263, ""};
     dialogs.onMessage = [this] { log.push_back("box"); };
-    EXPECT_FALSE(runStartup(steps, channel));
+    EXPECT_FALSE(runStartup(steps, cd));
     const std::vector<std::string> tail(log.end() - 3, log.end());
     const std::vector<std::string> expected = {"mci open cdaudio alias cd wait shareable", "box",
                                                "end " + std::to_string(ExitNoCdDevice)};
@@ -115,7 +117,7 @@ TEST_F(Startup, DeviceThatCannotBeOpenedShowsOneBoxThenEnds)
 TEST_F(Startup, FailingTimeFormatIsReportedAndStartUpGoesOn)
 {
     media.answers["set cd time format tmsf wait"] = {263, ""};
-    EXPECT_TRUE(runStartup(steps, channel));
+    EXPECT_TRUE(runStartup(steps, cd));
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(log.back(), "calculator state");
 }

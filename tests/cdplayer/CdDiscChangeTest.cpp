@@ -20,7 +20,7 @@ struct DiscChangeRig : CdRig
     }
 
     FakeDiscChanger changer;
-    CdDiscChange change{changer, mci, cd, status, dialogs};
+    CdDiscChange change{changer, client, status, dialogs};
 };
 
 TEST(CdDiscChange, AUsableImageReplacesTheDiscAndPlaysFromTrackOne)

@@ -9,6 +9,7 @@
 #include "FakeSleepInhibitor.h"
 #include "QStringPrinter.h"
 #include "app/MainLayout.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdPlayerPanel.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/MciChannel.h"
@@ -28,7 +29,7 @@ struct CdPane
     explicit CdPane(std::vector<int> trackSeconds = {200, 185, 240})
         : controls(layoutMain(&window, QIcon())), drive(std::move(trackSeconds))
     {
-        cd.lngFfSeconds = 5;
+        panel.setStartState();
         controls.Timer2->setInterval(10);
     }
 
@@ -55,10 +56,11 @@ struct CdPane
     FakeMediaService drive;
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
-    CdState cd;
+    CdClient client{mci};
     FakeMediaPlayerRemote remote;
     FakeSleepInhibitor sleep;
     FakeClock clock;
     FakeDiscChanger discs;
-    CdPlayerPanel panel{controls, mci, cd, {dialogs, remote, sleep, clock, discs}, QLocale::c()};
+    CdPlayerPanel panel{controls, client, {dialogs, remote, sleep, clock, discs}, QLocale::c()};
+    const CdState& cd = panel.state();
 };

@@ -4,6 +4,7 @@
 #include "FakeMediaService.h"
 #include "QStringPrinter.h"
 #include "RecordingCdView.h"
+#include "cdplayer/CdClient.h"
 #include "cdplayer/CdState.h"
 #include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
@@ -18,9 +19,9 @@
 struct CdRig
 {
     explicit CdRig(std::vector<int> trackSeconds, QLocale locale = QLocale::c())
-        : drive(std::move(trackSeconds)), transport(mci, cd, status, dialogs, std::move(locale))
+        : drive(std::move(trackSeconds)), transport(client, status, dialogs, std::move(locale))
     {
-        cd.lngFfSeconds = 5;
+        status.setStartState();
     }
 
     // The commands sent since the last call.
@@ -51,9 +52,10 @@ struct CdRig
     FakeMediaService drive;
     FakeDialogs dialogs;
     MciChannel mci{drive, dialogs};
-    CdState cd;
+    CdClient client{mci};
     RecordingCdView display;
-    CdStatus status{mci, cd, display};
+    CdStatus status{client, display};
+    const CdState& cd = status.state();
     CdTransport transport;
     std::size_t seen = 0;
 };

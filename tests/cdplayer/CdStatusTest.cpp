@@ -9,6 +9,19 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
+// The status update over a media service that answers from a table the test
+// fills in.
+struct CdStatusFromTable : ::testing::Test
+{
+    FakeMediaService media;
+    FakeDialogs dialogs;
+    MciChannel mci{media, dialogs};
+    CdClient client{mci};
+    RecordingCdView display;
+    CdStatus status{client, display};
+    const CdState& cd = status.state();
+};
+
 TEST(CdStatus, ReadsANewDiscAndShowsTrackOneStopped)
 {
     CdRig rig(TwelveTracks);
@@ -73,24 +86,58 @@ TEST(CdStatus, NamesAreReadOnceAndShownAsTooltips)
     EXPECT_EQ(rig.display.totalplayTip, "");
 }
 
-TEST(CdStatus, ANameQueryThatFailsGivesNoNameAndLeavesStrReply)
+TEST_F(CdStatusFromTable, ANameQueryThatFailsGivesNoNameAndLeavesStrReply)
 {
-    FakeMediaService media;
     media.answers["status cd media present"] = {0, "true"};
     media.answers["status cd number of tracks wait"] = {0, "2"};
     media.answers["status cd title"] = {277, "Stale"};
     media.answers["status cd performer"] = {0, "Chor"};
     media.answers["status cd title track 1"] = {0, "Kyrie"};
     media.answers["status cd position"] = {0, "01:00:00:00"};
-    FakeDialogs dialogs;
-    MciChannel mci(media, dialogs);
-    CdState cd;
-    RecordingCdView display;
-    CdStatus status(mci, cd, display);
     status.UpdateCdStatus();
     EXPECT_EQ(display.totalplayTip, "Chor");
     EXPECT_EQ(display.timeWindowTip, "[01] 00:00\nKyrie");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A length the device does not give is never shown as another reply: the
+// disc is read again at the next update, until every length comes.
+TEST_F(CdStatusFromTable, ALengthQueryThatFailsLeavesTheDiscUnreadUntilItAnswers)
+{
+    media.answerTwoTrackDisc();
+    media.answers["status cd position"] = {0, "01:00:00:00"};
+    media.answers["status cd length track 2"] = {263, ""};
+    status.UpdateCdStatus();
+    EXPECT_EQ(media.commands.back(), "status cd length track 2");
+    EXPECT_FALSE(cd.intDiscLoaded);
+    EXPECT_TRUE(display.transportDisabled());
+    EXPECT_EQ(display.totalplay, "");
+
+    media.answers["status cd length track 2"] = {0, "05:00"};
+    status.UpdateCdStatus();
+    EXPECT_TRUE(cd.intDiscLoaded);
+    EXPECT_EQ(display.totalplay, "Tracks: 2  Total time: 10:00");
+    EXPECT_EQ(cd.strTrackLength, (QStringList{"05:00", "05:00"}));
+}
+
+// The reply area still holds the count of a one-track disc when the volume
+// query fails; the volume read before stays.
+TEST_F(CdStatusFromTable, AVolumeThatCannotBeReadKeepsTheLastOneRead)
+{
+    media.answers["status cd volume"] = {0, "600"};
+    status.readVolume();
+    EXPECT_EQ(cd.volume, 600);
+
+    media.answers["status cd media present"] = {0, "true"};
+    media.answers["status cd number of tracks wait"] = {0, "1"};
+    media.answers["status cd volume"] = {263, ""};
+    status.UpdateCdStatus();
+    ASSERT_EQ(mci.reply(), "1");
+    status.readVolume();
+    EXPECT_EQ(cd.volume, 600);
+    media.answers["status cd volume"] = {0, "1001"};
+    status.readVolume();
+    EXPECT_EQ(cd.volume, 600);
 }
 
 TEST(CdStatus, LaterUpdatesAskOnlyPositionAndModeAndFollowThePlayingDisc)
@@ -202,14 +249,14 @@ struct UnreadableCase
     bool loadedAfter;
 };
 
-class CdStatusUnreadable : public ::testing::TestWithParam<UnreadableCase>
+class CdStatusUnreadable : public CdStatusFromTable,
+                           public ::testing::WithParamInterface<UnreadableCase>
 {
 };
 
 TEST_P(CdStatusUnreadable, StopsTheUpdateAndTheNextOneRecovers)
 {
     const UnreadableCase& c = GetParam();
-    FakeMediaService media;
     media.answers["status cd media present"] = {0, "TRUE"};
     media.answers["status cd number of tracks wait"] = {0, "3"};
     media.answers["status cd length wait"] = {0, "10:00:00"};
@@ -217,11 +264,6 @@ TEST_P(CdStatusUnreadable, StopsTheUpdateAndTheNextOneRecovers)
         media.answers["status cd length track " + std::to_string(n)] = {0, "03:20:00"};
     media.answers["status cd position"] = {0, "02:01:07:33"};
     media.answers["status cd mode"] = {0, "playing"};
-    FakeDialogs dialogs;
-    MciChannel mci(media, dialogs);
-    CdState cd;
-    RecordingCdView display;
-    CdStatus status(mci, cd, display);
     if (c.loadedFirst)
         status.UpdateCdStatus();
     const CdState before = cd;

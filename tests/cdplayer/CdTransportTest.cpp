@@ -230,7 +230,7 @@ TEST_P(CdMoveButtons, MoveByTheSpeed)
     CdRig rig(TwelveTracks);
     rig.load();
     rig.standAt(c.from.track, c.from.minute, c.from.second, c.playing);
-    rig.cd.lngFfSeconds = c.speed;
+    rig.status.setFfSeconds(c.speed);
 
     (rig.transport.*c.handler)();
     const auto sent = rig.sent();

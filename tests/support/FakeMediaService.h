@@ -18,8 +18,9 @@
 // The media service of tests. It records every command, in one of two modes.
 //
 // From a table (made with no disc): answers from `answers`, keyed by the
-// exact command text. Commands not in the table succeed with an empty reply;
-// a failing answer writes no reply, as the real service does.
+// exact command text. Commands not in the table get `unlisted`, which
+// succeeds with an empty reply unless the test says otherwise; a failing
+// answer writes no reply, as the real service does.
 //
 // Over a disc (made with track lengths): the program's own command
 // interpreter over a FakeCdDrive holding an audio disc and a
@@ -62,6 +63,7 @@ public:
     std::function<void(const std::string&)> onCommand;
     // From a table:
     std::map<std::string, Answer> answers;
+    Answer unlisted;
     std::map<std::uint32_t, std::string> messages;
     // Over a disc:
     std::set<std::string> failing;
@@ -107,7 +109,7 @@ public:
             return m_interpreter->sendString(command, reply, replyLength);
         }
         const auto found = answers.find(command);
-        const Answer answer = found == answers.end() ? Answer{} : found->second;
+        const Answer answer = found == answers.end() ? unlisted : found->second;
         if (answer.code == 0 && reply && replyLength > 0) {
             const std::size_t n = std::min(answer.reply.size(), replyLength - 1);
             std::memcpy(reply, answer.reply.data(), n);
