@@ -19,7 +19,7 @@
 
 frmmain::frmmain(Platform& platform)
     : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
-      m_tray(platform.tray), m_windowCommands(*this, shellServices(platform)),
+      m_tray(platform.tray), m_windowCommands(m_windowView, shellServices(platform)),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_cdClient(m_mci),
       m_calculator(calculatorServices(platform)), m_keypad(m_calculator, m_c),
@@ -36,7 +36,7 @@ bool frmmain::load(const QString& discNamed)
     if (!runStartup(*this, m_cdClient))
         return false;
     // Only a program that has its CD device shows up in the desktop's media controls.
-    m_platform.mediaRemote.publish(m_cdPanel.mediaControls(), *this);
+    m_platform.mediaRemote.publish(m_cdPanel.mediaControls(), m_playerApplication);
     return true;
 }
 
@@ -155,24 +155,6 @@ void frmmain::closeEvent(QCloseEvent* event)
     endProgram(0);
 }
 
-void frmmain::hideWindow()
-{
-    hide();
-}
-
-void frmmain::minimizeWindow()
-{
-    showMinimized();
-}
-
-void frmmain::showWindow()
-{
-    // Whatever took the window away (Minimize to the tray, the window
-    // manager's iconify, a tray that went and left it minimized, other
-    // windows on top), this brings it back in one way.
-    bringToFront(this);
-}
-
 void frmmain::seekClick()
 {
     // One copy, created at its first opening and kept until the program ends.
@@ -182,16 +164,6 @@ void frmmain::seekClick()
                                               m_platform.systemFacts.driveMountPaths());
     }
     bringToFront(m_vodAvav.get());
-}
-
-void frmmain::raiseMainWindow()
-{
-    m_windowCommands.trayActivity();
-}
-
-void frmmain::quitProgram()
-{
-    endProgram(0);
 }
 
 void frmmain::dragEnterEvent(QDragEnterEvent* event)

@@ -9,11 +9,12 @@
 #include "cdplayer/MciChannel.h"
 #include "clock/MainClock.h"
 #include "filesearch/VodAvav.h"
-#include "platform/MediaPlayerRemote.h"
 #include "platform/Platform.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ShellPlayerApplication.h"
 #include "shell/SingleWindow.h"
 #include "shell/Tray.h"
+#include "shell/WidgetWindowView.h"
 #include "shell/WindowCommands.h"
 #include "shell/frmabout.h"
 #include "shell/frmhelp.h"
@@ -25,10 +26,7 @@
 // The main window: the clock and alarm, the note boxes, the calculator and
 // the CD player on one fixed surface, and the menu bar that opens the other
 // windows. Its load handling is the program's start-up.
-class frmmain : public QMainWindow,
-                private StartupSteps,
-                private WindowCommandsView,
-                private MediaPlayerApplication
+class frmmain : public QMainWindow, private StartupSteps
 {
     Q_OBJECT
 public:
@@ -65,15 +63,6 @@ private:
     void setCalculatorStartState() override;
     void endProgram(int exitCode) override;
 
-    // Window commands
-    void hideWindow() override;
-    void minimizeWindow() override;
-    void showWindow() override;
-
-    // The desktop's media controls
-    void raiseMainWindow() override;
-    void quitProgram() override;
-
     void connectMenu();
     void resizeHandling(Qt::WindowStates before, Qt::WindowStates now);
     void ShowTitleTime();
@@ -85,8 +74,10 @@ private:
     QString m_discNamed;
     MainControls m_c;
     Tray m_tray;
+    WidgetWindowView m_windowView{*this};
     WindowCommands m_windowCommands;
     ProgramEnd m_programEnd;
+    ShellPlayerApplication m_playerApplication{m_windowCommands, m_programEnd};
     MciChannel m_mci;
     CdClient m_cdClient;
     SingleWindow<frmabout> m_about{this};
