@@ -18,8 +18,12 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
 
     int n = m_dirList.count();
     bool vanished = false;
+    // Assigned at each turn, so their room is allocated once for the folder,
+    // not once for each subfolder.
+    std::string previous;
+    std::string folder;
     while (n > 0 && intSearching) {
-        const std::string previous = m_dirList.path();
+        previous = m_dirList.path();
         if (m_dirList.setPath(strFolder) != 0) {
             skippedFolders.add(strFolder);
             break;
@@ -40,7 +44,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
                 break;
             }
             if (error == 0) {
-                const std::string folder = m_dirList.path();
+                folder = m_dirList.path();
                 if (WalkFolder(folder, previous))
                     return true;
             } else if (error != EXDEV) {

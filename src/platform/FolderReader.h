@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -74,22 +76,45 @@ public:
     {
         if (name.size() > 0xffff)
             return;
-        const char head[3] = {static_cast<char>(kind), static_cast<char>(name.size() & 0xff),
-                              static_cast<char>(name.size() >> 8)};
-        m_bytes.append(head, sizeof head);
-        m_bytes.append(name);
+        if (m_capacity - m_size < 3 + name.size())
+            grow(3 + name.size());
+        // Written straight into the buffer: a reader adds every name of
+        // every folder here.
+        char* at = m_bytes.get() + m_size;
+        at[0] = static_cast<char>(kind);
+        at[1] = static_cast<char>(name.size() & 0xff);
+        at[2] = static_cast<char>(name.size() >> 8);
+        std::memcpy(at + 3, name.data(), name.size());
+        m_size += 3 + name.size();
     }
     // Room for bytes more of packed entries (a name's length and three), so
     // that adding them takes no further allocation.
-    void reserveMore(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
-    void clear() { m_bytes.clear(); }
-    bool empty() const { return m_bytes.empty(); }
+    void reserveMore(std::size_t bytes)
+    {
+        if (m_capacity - m_size < bytes)
+            grow(bytes);
+    }
+    // Keeps the buffer for the next folder read into it.
+    void clear() { m_size = 0; }
+    bool empty() const { return m_size == 0; }
 
-    Iterator begin() const { return Iterator(m_bytes.data()); }
-    Iterator end() const { return Iterator(m_bytes.data() + m_bytes.size()); }
+    Iterator begin() const { return Iterator(m_bytes.get()); }
+    Iterator end() const { return Iterator(m_bytes.get() + m_size); }
 
 private:
-    std::string m_bytes;
+    void grow(std::size_t more)
+    {
+        const std::size_t capacity = std::max(m_size + more, 2 * m_capacity);
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size > 0)
+            std::memcpy(bytes.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // A folder held open after it was read, so that its subfolders can be

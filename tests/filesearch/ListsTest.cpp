@@ -560,6 +560,37 @@ TEST(PosixFolderReaderTest, AFolderMountedOnAfterTheMountTableWasReadIsNotEntere
     }
 }
 
+TEST(PosixFolderReaderTest, AFolderOfMoreNamesThanOneReadTakesListsEachNameOnce)
+{
+    // About 90 kB of directory records: several reads of the kernel's
+    // records, and a buffer that grows while it is filled. The same buffer
+    // then takes a small folder, holding nothing of the big one.
+    TempTree tree{"small/only"};
+    std::vector<std::pair<std::string, FolderEntry::Kind>> expected{
+        {"small", FolderEntry::Kind::Folder}};
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = "a-file-with-a-rather-long-name-" + std::to_string(i) + ".txt";
+        tree.add(name);
+        expected.emplace_back(name, FolderEntry::Kind::File);
+    }
+    std::sort(expected.begin(), expected.end());
+    const auto read = [](const FolderEntries& entries) {
+        std::vector<std::pair<std::string, FolderEntry::Kind>> names;
+        for (const FolderEntry entry : entries)
+            names.emplace_back(entry.name, entry.kind);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    PosixFolderReader reader;
+    FolderEntries entries;
+    entries.add("stale", FolderEntry::Kind::File);
+    ASSERT_EQ(reader.read(tree.root, entries), 0);
+    EXPECT_EQ(read(entries), expected);
+    ASSERT_EQ(reader.read(tree.path("small"), entries), 0);
+    EXPECT_THAT(read(entries),
+                ElementsAre(std::pair{std::string("only"), FolderEntry::Kind::File}));
+}
+
 TEST(PosixFolderReaderTest, EntryKindsAreTheSameWithTheRecordsTypeAndWithoutOne)
 {
     // File systems that give no type in their records (DT_UNKNOWN) must list

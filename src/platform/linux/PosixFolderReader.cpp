@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -59,14 +60,23 @@ int list(const PosixOpenFolder& folder, FolderEntries& entries)
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (isDot(name))
+            if (isDot(entry->d_name))
                 continue;
-            const MountPoints::Folder* below = MountPoints::below(folder.place, name);
+            const std::string_view name(entry->d_name);
+            // Most entries are files or folders, whose records say so: only
+            // the others take entryKind's look at what they are.
             FolderEntry::Kind kind = FolderEntry::Kind::File;
-            if (entryKind(folder.fd, name, entry->d_type, folder.device, below && below->mounted,
-                          kind))
-                entries.add(name, kind);
+            if (entry->d_type != DT_REG) {
+                const MountPoints::Folder* below = MountPoints::below(folder.place, name);
+                const bool mountPoint = below && below->mounted;
+                if (entry->d_type == DT_DIR)
+                    kind =
+                        mountPoint ? FolderEntry::Kind::OtherFileSystem : FolderEntry::Kind::Folder;
+                else if (!entryKind(folder.fd, entry->d_name, entry->d_type, folder.device,
+                                    mountPoint, kind))
+                    continue;
+            }
+            entries.add(name, kind);
         }
     }
 }
