@@ -1,18 +1,19 @@
 #include "clock/MainClock.h"
 
-#include "clock/ClockLines.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 MainClock::MainClock(QMainWindow* window, const ClockControls& controls,
                      const ClockServices& services, const QLocale& locale)
-    : QObject(window), m_window(window), m_c(controls), m_locale(locale),
+    : QObject(window), m_window(window), m_c(controls), m_layout(locale),
       m_display(services.clock, *this, locale), m_alarm(services, locale)
 {
     connect(m_c.Timer1, &QTimer::timeout, this, &MainClock::Timer1Tick);
@@ -93,7 +94,33 @@ void MainClock::setTimeText(const QString& text)
     m_timeText = text;
     QLabel* label = m_c.lblTime;
     const int width = label->contentsRect().width() - 2 * label->margin();
-    label->setText(clocklines::laidOut(text, label->font(), width, m_locale));
+    showOnClock(m_layout.laidOut(text, label->font(), width));
+}
+
+void MainClock::showOnClock(const QString& shown)
+{
+    QLabel* label = m_c.lblTime;
+    const QString before = label->text();
+    const qsizetype lineBreak = shown.indexOf(QLatin1Char('\n'));
+    const bool sameFirstLine =
+        lineBreak >= 0 && before.indexOf(QLatin1Char('\n')) == lineBreak &&
+        QStringView(shown).left(lineBreak) == QStringView(before).left(lineBreak);
+    if (!sameFirstLine || !label->updatesEnabled()) {
+        label->setText(shown);
+        return;
+    }
+    // The date above stays as it was drawn; only the time's line is drawn
+    // again. The label would redraw all of itself for a new text, so its
+    // own update is held back while the text is set. The two lines stand
+    // centred one below the other, the second from the middle down, moved
+    // up at most by a negative leading.
+    label->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label->setText(shown);
+    label->setAttribute(Qt::WA_UpdatesDisabled, false);
+    QRect timeLine = label->contentsRect();
+    const int leading = qCeil(qAbs(QFontMetricsF(label->font()).leading()));
+    timeLine.setTop(timeLine.center().y() - leading - 1);
+    label->update(timeLine);
 }
 
 void MainClock::relayTimeText()

@@ -3,6 +3,7 @@
 #include "clock/Alarm.h"
 #include "clock/ClockControls.h"
 #include "clock/ClockDisplay.h"
+#include "clock/ClockLayout.h"
 #include "clock/ClockServices.h"
 #include "clock/ClockView.h"
 #include "platform/ReentryGuard.h"
@@ -39,10 +40,12 @@ private:
     void setTimeText(const QString& text) override;
     // Lays the clock text out again for a new font.
     void relayTimeText();
+    // Puts the laid-out text on the clock, drawing again only what changed.
+    void showOnClock(const QString& shown);
 
     QMainWindow* m_window;
     const ClockControls& m_c;
-    QLocale m_locale; // the clock text's, for laying it out on one line or two
+    ClockLayout m_layout; // the clock text on one line or two
     // The clock text as last given, before it was laid out: a tick within the
     // same second measures nothing again.
     QString m_timeText;

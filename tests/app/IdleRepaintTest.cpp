@@ -6,8 +6,11 @@
 #include "QStringPrinter.h"
 #include "app/frmmain.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,6 +45,22 @@ struct IdleWindow : ::testing::Test
     }
 
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
+
+    // A label's contents as the window's backing store holds them after the
+    // repaints so far (the offscreen screen grabs from there), and as drawing
+    // all of the label afresh gives. (The alarm button covers the clock's
+    // last row, outside its contents.)
+    QImage shownPixels(QLabel* label)
+    {
+        const QPixmap all = window.screen()->grabWindow(window.winId());
+        const QRect contents = label->contentsRect();
+        const QRect at(label->mapTo(&window, contents.topLeft()), contents.size());
+        return all.copy(at).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage freshPixels(QLabel* label)
+    {
+        return label->grab(label->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 TEST_F(IdleWindow, AClockTickRepaintsTheClockAloneAndOnlyWhenItsTextChanged)
@@ -61,6 +80,38 @@ TEST_F(IdleWindow, AClockTickRepaintsTheClockAloneAndOnlyWhenItsTextChanged)
     // drawn again for a text that stays clear of it.
     EXPECT_EQ(recorder.paintedNow(), QStringList({"lblTime"}));
     EXPECT_EQ(recorder.laidOut, QStringList());
+}
+
+TEST_F(IdleWindow, ANewSecondDrawsTheTimesLineAloneAndANewDateAllOfTheClock)
+{
+    PaintRecorder recorder(&window);
+    recorder.settle();
+    ASSERT_TRUE(c.lblTime->text().contains(QLatin1Char('\n'))) << "the date over the time";
+    const QRect contents = c.lblTime->contentsRect();
+
+    // Seconds that move on within the same date, across a minute and an
+    // hour: the date's line above is left as drawn, and what the window
+    // shows is what drawing the whole clock afresh shows.
+    fakes.clock.current = QDateTime(QDate(2026, 12, 21), QTime(10, 59, 58));
+    tick(c.Timer1);
+    recorder.settle();
+    for (int i = 0; i < 3; ++i) {
+        fakes.clock.current = fakes.clock.current.addSecs(1);
+        tick(c.Timer1);
+        ASSERT_EQ(recorder.paintedNow(), QStringList({"lblTime"}));
+        const QRect drawn = recorder.regions["lblTime"].boundingRect();
+        EXPECT_GT(drawn.top(), contents.top() + contents.height() / 3) << i;
+        EXPECT_EQ(drawn.bottom(), contents.bottom()) << i;
+        EXPECT_EQ(shownPixels(c.lblTime), freshPixels(c.lblTime)) << i;
+        recorder.settle();
+    }
+
+    // A new date draws all of the clock again.
+    fakes.clock.current = fakes.clock.current.addDays(1);
+    tick(c.Timer1);
+    ASSERT_EQ(recorder.paintedNow(), QStringList({"lblTime"}));
+    EXPECT_EQ(recorder.regions["lblTime"].boundingRect(), contents);
+    EXPECT_EQ(shownPixels(c.lblTime), freshPixels(c.lblTime));
 }
 
 TEST_F(IdleWindow, ACdTickRepaintsTheTimeBoxAloneAndOnlyWhenThePositionMoved)

@@ -1,6 +1,7 @@
 #include "clock/ClockLines.h"
 
 #include "QStringPrinter.h"
+#include "clock/ClockLayout.h"
 #include "ui/Look.h"
 
 #include <QFontMetricsF>
@@ -62,6 +63,46 @@ TEST(ClockLines, TwoLinesPutTheTimeUnderTheDate)
     // Midnight shows the date alone, on its one line.
     EXPECT_EQ(clocklines::laidOut(QStringLiteral("12/19/98"), font, 10, Us),
               QStringLiteral("12/19/98"));
+}
+
+// A layout kept from one text to the next breaks every text as measuring it
+// afresh does, whether the seconds, the shape of the text, the width or the
+// font changed since the last one.
+TEST(ClockLayout, EachTextIsLaidOutAsMeasuringItAfreshWould)
+{
+    const QFont regular = look::font(QStringLiteral("Comic Sans MS"), 24);
+    QFont small = regular;
+    small.setPointSize(8);
+    const QString longest = QStringLiteral("12/19/98 12:25:00 PM");
+    const int fits = static_cast<int>(QFontMetricsF(regular).horizontalAdvance(longest)) + 40;
+    const int fitsSmall = static_cast<int>(QFontMetricsF(small).horizontalAdvance(longest)) + 20;
+    struct Step
+    {
+        QString text;
+        const QFont& font;
+        int width;
+    };
+    const std::vector<Step> steps{
+        {QStringLiteral("12/19/98 5:25:00 PM"), regular, 100},  // two lines
+        {QStringLiteral("12/19/98 5:25:01 PM"), regular, 100},  // the next second
+        {QStringLiteral("12/19/98 5:25:01 PM"), regular, fits}, // wider: one line
+        {QStringLiteral("12/19/98 5:25:02 PM"), regular, fits},
+        {QStringLiteral("12/19/98 5:25:02 PM"), regular, 100},        // narrower again
+        {QStringLiteral("12/20/98"), regular, 100},                   // midnight: the date alone
+        {QStringLiteral("12/20/98 12:00:01 AM"), regular, 100},       // a time again, AM
+        {QStringLiteral("12/20/98 12:00:02 AM"), small, fitsSmall},   // a smaller font fits
+        {QStringLiteral("12/20/98 12:00:03 AM"), regular, fitsSmall}, // the font back
+    };
+    ClockLayout layout(Us);
+    std::vector<int> lines;
+    for (const Step& step : steps) {
+        const QString fresh = clocklines::laidOut(step.text, step.font, step.width, Us);
+        EXPECT_EQ(layout.laidOut(step.text, step.font, step.width), fresh)
+            << step.text.toStdString();
+        lines.push_back(fresh.count(QLatin1Char('\n')) + 1);
+    }
+    // The table goes both ways across the break.
+    EXPECT_EQ(lines, std::vector<int>({2, 2, 1, 1, 2, 1, 2, 1, 2}));
 }
 
 } // namespace

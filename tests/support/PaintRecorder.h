@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
 // Watches a window and every widget in it, and records by object name which
-// of them were painted and which were asked to lay themselves out again
-// (a LayoutRequest, as a changed size hint posts to the parent).
+// of them were painted, and where, and which were asked to lay themselves
+// out again (a LayoutRequest, as a changed size hint posts to the parent).
 class PaintRecorder : public QObject
 {
 public:
@@ -26,6 +29,7 @@ public:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         painted.clear();
+        regions.clear();
         laidOut.clear();
     }
 
@@ -38,6 +42,7 @@ public:
     }
 
     QStringList painted;
+    QHash<QString, QRegion> regions; // in each widget's own coordinates
     QStringList laidOut;
 
 protected:
@@ -46,8 +51,11 @@ protected:
         const QString name = watched->objectName().isEmpty()
                                  ? QString::fromLatin1(watched->metaObject()->className())
                                  : watched->objectName();
-        if (event->type() == QEvent::Paint && !painted.contains(name))
-            painted << name;
+        if (event->type() == QEvent::Paint) {
+            if (!painted.contains(name))
+                painted << name;
+            regions[name] += static_cast<QPaintEvent*>(event)->region();
+        }
         if (event->type() == QEvent::LayoutRequest && !laidOut.contains(name))
             laidOut << name;
         return false;
