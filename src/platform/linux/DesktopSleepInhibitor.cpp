@@ -131,6 +131,7 @@ void DesktopSleepInhibitor::answered(Step step, QDBusPendingCallWatcher* watcher
     case Step::Portal:
         if (const auto request = answerOf<QDBusObjectPath>(watcher)) {
             m_request = request->path();
+            m_requestOwner = watcher->reply().service();
             m_held = Held::Portal;
             ok = true;
         }
@@ -168,7 +169,9 @@ void DesktopSleepInhibitor::release(bool wait)
             screenSaver().setTimeout(timeout);
             return screenSaver().UnInhibit(m_cookie);
         }
-        PortalRequestProxy request(busobject::Portal.service, m_request, m_session);
+        // Made for the portal's unique name, Qt need not ask the bus daemon
+        // who owns it, which it would, waiting, for the well-known name.
+        PortalRequestProxy request(m_requestOwner, m_request, m_session);
         request.setTimeout(timeout);
         return request.Close();
     }();

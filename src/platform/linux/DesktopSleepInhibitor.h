@@ -67,5 +67,6 @@ private:
     Held m_held = Held::Nothing;
     uint m_cookie = 0;                // from the screen saver
     QString m_request;                // the portal's request object
+    QString m_requestOwner;           // the portal that made it, by its unique name
     QDBusUnixFileDescriptor m_lockFd; // from logind: held while open
 };
