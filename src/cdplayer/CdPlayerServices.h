@@ -6,7 +6,7 @@ class DiscChanger;
 class MediaPlayerRemote;
 class SleepInhibitor;
 
-// The platform services the CD player pane uses besides its command channel,
+// The platform services the CD player pane uses besides its CD client,
 // made from the program's Platform in one place (app/ToolServices.cpp).
 struct CdPlayerServices
 {

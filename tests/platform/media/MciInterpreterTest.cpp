@@ -153,6 +153,51 @@ TEST(MciInterpreter, MalformedAndImpossibleCommandsFailWithAMessage)
     EXPECT_EQ(rig.ask("status cd mode"), "stopped");
 }
 
+// Each status item asked plainly and for track 3, with the disc in and with
+// the door open: which may name a track, which must, and which need a disc.
+TEST(MciInterpreter, EachStatusItemNamesATrackAndNeedsADiscAsItShould)
+{
+    struct ItemCase
+    {
+        const char* item;
+        MciError plain;
+        MciError ofTrack;
+        bool needsDisc;
+    };
+    constexpr MciError Ok = MciError::None;
+    constexpr MciError NoTrack = MciError::UnrecognisedKeyword;
+    const std::vector<ItemCase> cases{
+        {"mode", Ok, NoTrack, false},
+        {"volume", Ok, NoTrack, false},
+        {"time format", Ok, NoTrack, false},
+        {"media present", Ok, NoTrack, false},
+        {"ready", Ok, NoTrack, false},
+        {"number of tracks", Ok, NoTrack, true},
+        {"length", Ok, Ok, true},
+        {"position", Ok, Ok, true},
+        {"current track", Ok, NoTrack, true},
+        {"start position", Ok, NoTrack, true},
+        {"type", MciError::MissingParameter, Ok, true},
+        {"title", Ok, Ok, true},
+        {"performer", Ok, Ok, true},
+    };
+    MciRig rig(threeTracks);
+    rig.openAsTheProgramDoes();
+    const auto code = [](MciError error) { return static_cast<std::uint32_t>(error); };
+    for (const ItemCase& c : cases) {
+        const std::string plain = std::string("status cd ") + c.item;
+        EXPECT_EQ(rig.send(plain), code(c.plain)) << plain;
+        EXPECT_EQ(rig.send(plain + " track 3"), code(c.ofTrack)) << plain << " track 3";
+    }
+    rig.ask("set cd door open");
+    for (const ItemCase& c : cases) {
+        // The form that the disc's absence can fail.
+        const std::string command =
+            std::string("status cd ") + c.item + (c.plain == Ok ? "" : " track 3");
+        EXPECT_EQ(rig.send(command), code(c.needsDisc ? MciError::NoDisc : Ok)) << command;
+    }
+}
+
 TEST(MciInterpreter, EveryCodeHasAMessage)
 {
     MciRig rig(threeTracks);

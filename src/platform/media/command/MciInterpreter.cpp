@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +54,97 @@ std::string joined(const std::vector<std::string>& words, std::size_t from, std:
         text += words[i];
     }
     return text;
+}
+
+// What a status item's answer is made from.
+struct StatusFacts
+{
+    CdDevice& device;
+    AudioOutput& output;
+    TimeFormat format;
+    const CdToc* toc;         // the disc, for the items that need one
+    std::optional<int> track; // the track the command names, on the disc
+};
+
+// Whether a status item may end by naming a track ("length track 3").
+enum class TrackWord
+{
+    Never,
+    Optional,
+    Required
+};
+
+// One status item: its name, whether it names a track, whether it needs a
+// disc (every item that may name a track does, since the track is checked
+// against the disc), and its answer.
+struct StatusItem
+{
+    std::string_view name;
+    TrackWord track;
+    bool needsDisc;
+    std::string (*answer)(const StatusFacts& facts);
+};
+
+std::string mediaPresent(const StatusFacts& f)
+{
+    return f.device.toc() ? "true" : "false";
+}
+
+// The names of the track the command names, or the disc's.
+const CdText& namedText(const StatusFacts& f)
+{
+    return f.track ? f.toc->tracks[*f.track - 1].text : f.toc->disc;
+}
+
+// Every status item the service answers; a new item is one more row.
+const StatusItem statusItems[] = {
+    {"mode", TrackWord::Never, false,
+     [](const StatusFacts& f) -> std::string { return modeWord(f.device.mode()); }},
+    {"volume", TrackWord::Never, false,
+     [](const StatusFacts& f) {
+         return std::to_string(static_cast<int>(std::lround(f.output.volume() * 1000)));
+     }},
+    {"time format", TrackWord::Never, false,
+     [](const StatusFacts& f) -> std::string { return mcitime::formatName(f.format); }},
+    {"media present", TrackWord::Never, false, mediaPresent},
+    {"ready", TrackWord::Never, false, mediaPresent},
+    {"number of tracks", TrackWord::Never, true,
+     [](const StatusFacts& f) { return std::to_string(f.toc->tracks.size()); }},
+    {"length", TrackWord::Optional, true,
+     [](const StatusFacts& f) {
+         return mcitime::formatLength(f.format, f.track
+                                                    ? f.toc->tracks[*f.track - 1].length
+                                                    : f.toc->leadOut - f.toc->tracks.front().start);
+     }},
+    {"position", TrackWord::Optional, true,
+     [](const StatusFacts& f) {
+         return mcitime::formatPosition(
+             f.format, *f.toc, f.track ? f.toc->tracks[*f.track - 1].start : f.device.position());
+     }},
+    {"current track", TrackWord::Never, true,
+     [](const StatusFacts& f) {
+         return std::to_string(mcitime::trackAt(*f.toc, f.device.position()));
+     }},
+    {"start position", TrackWord::Never, true,
+     [](const StatusFacts& f) {
+         return mcitime::formatPosition(f.format, *f.toc, f.toc->tracks.front().start);
+     }},
+    {"type", TrackWord::Required, true,
+     [](const StatusFacts& f) -> std::string {
+         return f.toc->tracks[*f.track - 1].audio ? "audio" : "other";
+     }},
+    {"title", TrackWord::Optional, true,
+     [](const StatusFacts& f) { return clippedName(namedText(f).title); }},
+    {"performer", TrackWord::Optional, true,
+     [](const StatusFacts& f) { return clippedName(namedText(f).performer); }},
+};
+
+const StatusItem* findStatusItem(std::string_view name)
+{
+    for (const StatusItem& item : statusItems)
+        if (item.name == name)
+            return &item;
+    return nullptr;
 }
 
 } // namespace
@@ -345,6 +438,8 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
     if (a.empty())
         return MciError::MissingParameter;
     // An item may end by naming a track: "length track 3", "position track 2".
+    // A last word "track" that names none is only right where it ends the
+    // item's own name ("current track").
     std::size_t itemEnd = a.size();
     std::optional<int> track;
     if (a.size() >= 2 && a[a.size() - 2] == "track") {
@@ -352,62 +447,24 @@ MciError MciInterpreter::status(const MciCommand& command, const Alias& alias, s
         if (!track)
             return MciError::BadInteger;
         itemEnd = a.size() - 2;
-    } else if (a.back() == "track" && !(a.size() == 2 && a[0] == "current")) {
+    } else if (a.back() == "track" && !findStatusItem(joined(a, 0, a.size()))) {
         return MciError::MissingParameter;
     }
-    const std::string item = joined(a, 0, itemEnd);
-    CdDevice& device = *m_device;
-    const TimeFormat format = alias.format;
-
-    if (item == "mode" && !track) {
-        reply = modeWord(device.mode());
-        return MciError::None;
-    }
-    if (item == "volume" && !track) {
-        reply = std::to_string(static_cast<int>(std::lround(m_output->volume() * 1000)));
-        return MciError::None;
-    }
-    if (item == "time format" && !track) {
-        reply = mcitime::formatName(format);
-        return MciError::None;
-    }
-    if ((item == "media present" || item == "ready") && !track) {
-        reply = device.toc() ? "true" : "false";
-        return MciError::None;
-    }
-    const bool known = item == "number of tracks" || item == "length" || item == "position" ||
-                       item == "current track" || item == "start position" || item == "type" ||
-                       item == "title" || item == "performer";
-    if (!known || (track && (item == "number of tracks" || item == "current track" ||
-                             item == "start position")))
+    const StatusItem* item = findStatusItem(joined(a, 0, itemEnd));
+    if (!item || (track && item->track == TrackWord::Never))
         return MciError::UnrecognisedKeyword;
-    if (item == "type" && !track)
+    if (!track && item->track == TrackWord::Required)
         return MciError::MissingParameter;
 
-    const CdToc* toc = device.toc();
-    if (!toc)
-        return noDisc(device);
-    const int count = static_cast<int>(toc->tracks.size());
-    if (track && (*track < 1 || *track > count))
-        return MciError::OutOfRange;
-
-    if (item == "number of tracks") {
-        reply = std::to_string(count);
-    } else if (item == "length") {
-        reply = track ? mcitime::formatLength(format, toc->tracks[*track - 1].length)
-                      : mcitime::formatLength(format, toc->leadOut - toc->tracks.front().start);
-    } else if (item == "position") {
-        reply = mcitime::formatPosition(format, *toc,
-                                        track ? toc->tracks[*track - 1].start : device.position());
-    } else if (item == "current track") {
-        reply = std::to_string(mcitime::trackAt(*toc, device.position()));
-    } else if (item == "start position") {
-        reply = mcitime::formatPosition(format, *toc, toc->tracks.front().start);
-    } else if (item == "title" || item == "performer") {
-        const CdText& text = track ? toc->tracks[*track - 1].text : toc->disc;
-        reply = clippedName(item == "title" ? text.title : text.performer);
-    } else {
-        reply = toc->tracks[*track - 1].audio ? "audio" : "other";
+    CdDevice& device = *m_device;
+    const CdToc* toc = nullptr;
+    if (item->needsDisc) {
+        toc = device.toc();
+        if (!toc)
+            return noDisc(device);
+        if (track && (*track < 1 || *track > static_cast<int>(toc->tracks.size())))
+            return MciError::OutOfRange;
     }
+    reply = item->answer({device, *m_output, alias.format, toc, track});
     return MciError::None;
 }
