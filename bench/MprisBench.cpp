@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "FakeClock.h"
 #include "PrivateSessionBus.h"
 #include "cdplayer/CdButtons.h"
 #include "cdplayer/CdMediaControls.h"
