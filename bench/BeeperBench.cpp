@@ -1,5 +1,5 @@
 #include "platform/linux/SystemBeeper.h"
-#include "platform/linux/ToneBeeper.h"
+#include "platform/media/sound/ToneBeeper.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-from desktop import Desktop  # noqa: E402
+from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
 
@@ -45,6 +45,9 @@ class PackageTest(unittest.TestCase):
         ]
         for path in expected:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
+        for module in ("libquillbay-decoders.so", "libquillbay-sound.so"):
+            self.assertEqual(len(glob.glob(os.path.join(prefix, "lib", "*", "quillbay", module))),
+                             1, module)
         subprocess.run(["desktop-file-validate",
                         os.path.join(share, "applications", APP_ID + ".desktop")], check=True)
         validation = subprocess.run(
@@ -86,6 +89,8 @@ class PackageTest(unittest.TestCase):
         contents = subprocess.run(["dpkg-deb", "-c", packages[0]], check=True,
                                   capture_output=True, text=True).stdout
         self.assertIn("./usr/share/man/man1/quillbay.1.gz", contents)
+        for module in ("libquillbay-decoders.so", "libquillbay-sound.so"):
+            self.assertRegex(contents, r"\./usr/lib/[^/ ]+/quillbay/%s\n" % re.escape(module))
 
         root = os.path.join(self.scratch.name, "root")
         subprocess.run(["dpkg", "-x", packages[0], root], check=True)
@@ -97,10 +102,22 @@ class PackageTest(unittest.TestCase):
                                       if name not in ("DISPLAY", "WAYLAND_DISPLAY")})
         self.assertEqual((version.returncode, version.stdout), (0, "Quillbay %s\n" % VERSION))
 
-        with Desktop(tray=True) as desktop:
-            image = make_disc_image(desktop.dir, [5, 5])
+        # A FLAC image and playing it reach the modules the package put
+        # beside the program.
+        with Desktop(tray=True, sound=True) as desktop:
+            image = make_disc_image(desktop.dir, [5, 5], ["--format", "flac"])
             program = Quillbay(desktop, installed, {"QUILLBAY_CD": image})
             window = program.wait_for_main_window()
+            env = {**os.environ, **desktop.env}
+
+            def playerctl(*args):
+                return subprocess.run(["playerctl", "-p", "quillbay", *args], env=env,
+                                      capture_output=True, text=True, timeout=30)
+            # Play can be pressed once the first status update has found the disc.
+            wait_until(lambda: playerctl("play").returncode == 0, what="Play to be taken")
+            wait_until(lambda: float(playerctl("position").stdout or 0) >= 0.5,
+                       what="the disc to play")
+            self.assertIsNone(program.message_box())
             desktop.close_window(window)
             self.assertEqual(program.exit_code(), 0)
 

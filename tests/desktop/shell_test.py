@@ -2,6 +2,7 @@
 program ends, under a private Xvfb with an XEmbed tray and session bus."""
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -165,6 +166,36 @@ class ShellTest(unittest.TestCase):
         self.desktop.keys(box, "Return")
         self.assertEqual(program.exit_code(), 1)
         self.assert_no_icon()
+
+    def test_a_program_without_its_modules_says_so_and_goes_on(self):
+        """The program alone in a folder, as an install that lost its modules:
+        an image to decode fails at start-up as an unusable image does, and
+        playing fails with a box while the window goes on."""
+        alone = os.path.join(self.desktop.dir, "alone")
+        os.mkdir(alone)
+        program_copy = shutil.copy(PROGRAM, alone)
+        flac = os.path.join(self.desktop.dir, "flac")
+        os.mkdir(flac)
+        program = Quillbay(self.desktop, program_copy,
+                           {"QUILLBAY_CD": make_disc_image(flac, [3], ["--format", "flac"])})
+        box = wait_until(program.message_box, what="the error box")
+        self.assertIsNone(program.main_window())
+        self.desktop.keys(box, "Return")
+        self.assertEqual(program.exit_code(), 1)
+
+        program = Quillbay(self.desktop, program_copy, {"QUILLBAY_CD": self.image})
+        window = program.wait_for_main_window()
+        # Play can be pressed once the first status update has found the disc.
+        wait_until(lambda: subprocess.run(["playerctl", "-p", "quillbay", "play"], timeout=30,
+                                          env={**os.environ, **self.desktop.env},
+                                          capture_output=True).returncode == 0,
+                   what="Play to be taken")
+        box = wait_until(program.message_box, what="the box saying the sound cannot play")
+        self.desktop.keys(box, "Return")
+        wait_until(lambda: program.message_box() is None, what="the box to close")
+        self.assertTrue(self.desktop.is_mapped(window))
+        self.desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #include "platform/linux/SystemBeeper.h"
 
-#include "platform/linux/ToneBeeper.h"
+#include "platform/media/sound/SoundOutputs.h"
 
 #include <QApplication>
+#include <cstdio>
 
 SystemBeeper::SystemBeeper() = default;
 SystemBeeper::~SystemBeeper() = default;
@@ -14,7 +15,13 @@ void SystemBeeper::beep()
     // silent; the tone makes the beep heard wherever a sound server runs.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QApplication::beep();
-    if (!m_tone)
-        m_tone = std::make_unique<ToneBeeper>();
-    m_tone->beep();
+    if (!m_tone && !m_toneFailed) {
+        std::string error;
+        m_tone = makeToneBeeper(error);
+        m_toneFailed = !m_tone;
+        if (m_toneFailed)
+            std::fprintf(stderr, "quillbay: beeps sound without their tone: %s\n", error.c_str());
+    }
+    if (m_tone)
+        m_tone->beep();
 }

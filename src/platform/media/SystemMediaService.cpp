@@ -3,7 +3,7 @@
 #include "platform/media/command/MciInterpreter.h"
 #include "platform/media/drives/LibcdioDrive.h"
 #include "platform/media/images/DiscImage.h"
-#include "platform/media/sound/PulseAudioOutput.h"
+#include "platform/media/sound/SoundOutputs.h"
 
 #include <cdio/cdio.h>
 #include <cstdlib>
@@ -55,5 +55,5 @@ std::unique_ptr<MciInterpreter> createSystemMediaService(const std::string& name
         named = variable ? variable : "";
     }
     return std::make_unique<MciInterpreter>([named] { return openSystemDrive(named); },
-                                            std::make_unique<PulseAudioOutput>());
+                                            makeSoundOutput());
 }

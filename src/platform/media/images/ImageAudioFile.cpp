@@ -2,10 +2,9 @@
 
 #include "platform/media/command/MciTime.h"
 #include "platform/media/device/CdDrive.h"
-#include "platform/media/images/FfmpegAudioFile.h"
+#include "platform/media/images/DecodedAudio.h"
 #include "platform/media/images/PlainFile.h"
 #include "platform/media/images/RawAudioFile.h"
-#include "platform/media/images/SndfileAudioFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,15 +39,8 @@ std::unique_ptr<ImageAudioFile> ImageAudioFile::open(const std::string& path,
         return std::make_unique<RawAudioFile>(fd, info.st_size,
                                               type == DiscLayout::FileType::Motorola);
     }
-    // libsndfile reads what it knows exactly and cheaply (lengths from the
-    // header, FLAC seek tables); FFmpeg takes every other kind.
-    bool readByLibsndfile = false;
-    if (auto file = SndfileAudioFile::open(fd, readByLibsndfile, error))
+    if (auto file = openDecodedAudio(fd, error))
         return file;
-    if (!readByLibsndfile) {
-        if (auto file = FfmpegAudioFile::open(fd, error))
-            return file;
-    }
     ::close(fd);
     return nullptr;
 }

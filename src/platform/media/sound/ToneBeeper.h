@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Beeper.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -9,15 +11,15 @@
 // one pip per request. Requests beyond about a second of pips are merged
 // into that second, so a long burst of requests sounds as a short alarm
 // rather than minutes of beeping.
-class ToneBeeper
+class ToneBeeper : public Beeper
 {
 public:
     ToneBeeper();
-    ~ToneBeeper();
+    ~ToneBeeper() override;
     ToneBeeper(const ToneBeeper&) = delete;
     ToneBeeper& operator=(const ToneBeeper&) = delete;
 
-    void beep();
+    void beep() override;
 
     // Pips that may wait to be played; one pip lasts 125 ms.
     static constexpr int MaxPendingPips = 8;

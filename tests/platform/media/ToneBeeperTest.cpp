@@ -1,4 +1,4 @@
-#include "platform/linux/ToneBeeper.h"
+#include "platform/media/sound/ToneBeeper.h"
 
 #include "PrivateSoundServer.h"
 
