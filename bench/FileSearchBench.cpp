@@ -429,11 +429,25 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The machine's load over the last 1, 5 and 15 minutes, as uptime gives it,
+// with a newline.
+std::string loadAverage()
+{
+    char load[128] = "unknown\n";
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(load, sizeof load, file))
+            std::strcpy(load, "unknown\n");
+        std::fclose(file);
+    }
+    return load;
+}
+
 // The search of the ten trees (1,000,000 files) as ratios to the floor walk
 // of the same trees in the same run: on one core, two cores and every core
 // this process may use, set by its affinity mask, which the read-ahead's
-// workers inherit and count. The machine may be shared, so the rounds
-// interleave every measurement, and each figure is a median.
+// workers inherit and count; and fd and find doing the same search, under the
+// same affinity. The machine may be shared, so the rounds interleave every
+// measurement, and each figure is a median.
 int floorRatios(int rounds)
 {
     const std::string root = tenTrees();
@@ -482,9 +496,11 @@ int floorRatios(int rounds)
     {
         std::vector<double> floorWall, floorCpu;
         std::vector<double> window, windowCpu; // the workers this many cores get
-        std::vector<double> serial;            // no workers
+        std::vector<double> serial, serialCpu; // no workers
         std::vector<double> walk;              // the search without its window
+        std::vector<double> fd, find;          // the same search by the peers
     };
+    const std::string loadBefore = loadAverage();
     std::vector<Figures> figures(coreCounts.size());
     std::size_t names = 0;
     floorWalk(root.c_str()); // warm the cache
@@ -499,34 +515,36 @@ int floorRatios(int rounds)
             const Took inWindow = searchWindow(ReadAhead::defaultWorkers());
             f.window.push_back(inWindow.wall);
             f.windowCpu.push_back(inWindow.cpu);
-            f.serial.push_back(searchWindow(0).wall);
+            const Took serial = searchWindow(0);
+            f.serial.push_back(serial.wall);
+            f.serialCpu.push_back(serial.cpu);
             f.walk.push_back(timed([&] { searchOnce(root); }).wall);
+            // The tools inherit this process's affinity.
+            f.fd.push_back(timed([&] { runOnce({"fdfind", "-u", "-g", "*.txt", root}); }).wall);
+            f.find.push_back(timed([&] { runOnce({"find", root, "-iname", "*.txt"}); }).wall);
         }
     }
     useCores(cpus.size());
 
-    std::printf("floor walk: %zu names; search: %zu found; %d rounds, medians\n", names, found,
-                rounds);
+    std::printf("floor walk: %zu names; search: %zu found; %d rounds, medians; load average "
+                "before: %s",
+                names, found, rounds, loadBefore.c_str());
     for (std::size_t c = 0; c < coreCounts.size(); ++c) {
         const Figures& f = figures[c];
         useCores(coreCounts[c]);
         const int workers = ReadAhead::defaultWorkers();
         const double floor = median(f.floorWall);
+        const double floorCpu = median(f.floorCpu);
         std::printf("%2zu core(s): floor %7.1f ms (CPU %7.1f ms) | in window, %d worker(s) "
-                    "%.2fx (CPU %.2fx) | in window, serial %.2fx | without window %.2fx\n",
-                    coreCounts[c], floor * 1e3, median(f.floorCpu) * 1e3, workers,
-                    median(f.window) / floor, median(f.windowCpu) / median(f.floorCpu),
-                    median(f.serial) / floor, median(f.walk) / floor);
+                    "%.2fx (CPU %.2fx) | in window, serial %.2fx (CPU %.2fx) | without window "
+                    "%.2fx | fd -u %.2fx | find %.2fx\n",
+                    coreCounts[c], floor * 1e3, floorCpu * 1e3, workers, median(f.window) / floor,
+                    median(f.windowCpu) / floorCpu, median(f.serial) / floor,
+                    median(f.serialCpu) / floorCpu, median(f.walk) / floor, median(f.fd) / floor,
+                    median(f.find) / floor);
     }
     useCores(cpus.size());
-    // The machine's load over the last 1, 5 and 15 minutes, as uptime gives it.
-    char load[128] = "unknown";
-    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(load, sizeof load, file))
-            std::strcpy(load, "unknown\n");
-        std::fclose(file);
-    }
-    std::printf("load average: %s", load);
+    std::printf("load average after: %s", loadAverage().c_str());
     return 0;
 }
 

@@ -38,8 +38,10 @@ TEST(FoundFilesTest, GivesBackEveryPathAcrossBlocksAndFolders)
 
 TEST(FoundFilesTest, FoldersInsideAndBesideEachOtherKeepTheirPaths)
 {
-    // The walk's order: deepest first, a folder's own results after its subfolders'.
-    const std::vector<std::string> folders{"/a/b/c", "/a/b", "/a/bc", "/a", "/", "/z/y", "/a/b/c"};
+    // The walk's order: deepest first, a folder's own results after its
+    // subfolders'; and folders whose paths start like the last one's.
+    const std::vector<std::string> folders{"/a/b/c", "/a/b", "/a/bc", "/a/b",  "/a",
+                                           "/ab",    "/",    "/z/y",  "/a/b/c"};
     FoundFiles found;
     for (const std::string& folder : folders)
         ASSERT_TRUE(found.add(folder, "n"));
