@@ -58,6 +58,9 @@ public:
 
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
+    // Workers take the lock once for a batch of folders, so a fourth no
+    // longer waits on the others; past four the walk, which takes every
+    // folder in order on its own thread, gains nothing from more.
     static constexpr int MostWorkers = 4;
     // A worker claims up to this many folders at a time, fewer while few
     // are queued, so that the others find work too.
