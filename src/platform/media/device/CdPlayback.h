@@ -17,10 +17,10 @@ public:
     // Sectors read from the drive at a time: a sixth of a second of audio,
     // short enough not to hold the drive long while a status query waits.
     static constexpr int ChunkSectors = 13;
-    // The most audio gathered into one write to the output, a second: the
-    // sound system is asked to wake for data about once a second, not once
-    // for every read.
-    static constexpr int WriteSectors = 75;
+    // The most audio gathered into one write to the output, two seconds: the
+    // sound system is asked to wake for data about once every two seconds,
+    // not once for every read.
+    static constexpr int WriteSectors = 150;
 
     struct Status
     {

@@ -132,6 +132,24 @@ void PulseAudioOutput::timingUpdated(pa_stream*, int, void* self)
     pa_threaded_mainloop_signal(output->m_loop, 0);
 }
 
+void PulseAudioOutput::timingArrived(pa_stream*, int, void* self)
+{
+    static_cast<PulseAudioOutput*>(self)->m_timingAsked = false;
+}
+
+// Called with the loop locked. Asks for the server's timing report without
+// waiting for it; one at a time.
+void PulseAudioOutput::askTiming()
+{
+    if (m_timingAsked)
+        return;
+    if (pa_operation* operation =
+            pa_stream_update_timing_info(m_stream, &PulseAudioOutput::timingArrived, this)) {
+        m_timingAsked = true;
+        pa_operation_unref(operation);
+    }
+}
+
 bool PulseAudioOutput::connect(std::string& error)
 {
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
@@ -220,6 +238,7 @@ bool PulseAudioOutput::start(std::string& error)
     m_woken = false;
     m_drained = false;
     m_paused = false;
+    m_timingAsked = false;
     m_playedBytes = 0;
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, SampleRate, 2};
     Properties media;
@@ -238,8 +257,11 @@ bool PulseAudioOutput::start(std::string& error)
     attr.prebuf = StartBytes;
     attr.minreq = RequestBytes;
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    // Timing reports are asked for when they tell something new (after a
+    // write, a resume, while the sink has not started), not every second and
+    // a half as libpulse's automatic updates would: each of those wakes the
+    // program twice.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
     pa_cvolume volume;
     pa_cvolume_set(&volume, sampleFormat.channels,
                    static_cast<pa_volume_t>(m_volume * PA_VOLUME_NORM));
@@ -294,8 +316,12 @@ bool PulseAudioOutput::write(const std::uint8_t* data, std::size_t bytes)
     if (!m_loop)
         return false;
     LoopLock lock(m_loop);
-    return streamGood(m_stream) &&
-           pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+    if (!streamGood(m_stream) ||
+        pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0)
+        return false;
+    // Sent with the data, so the report costs no wake of its own.
+    askTiming();
+    return true;
 }
 
 bool PulseAudioOutput::drain()
@@ -348,12 +374,17 @@ void PulseAudioOutput::setPaused(bool paused)
     m_paused = paused;
     if (pa_operation* operation = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr))
         pa_operation_unref(operation);
-    if (!paused)
+    if (!paused) {
+        // The report after the uncork says the stream plays on, and from
+        // where.
+        m_timingAsked = false;
+        askTiming();
         return;
-    // The server's timing reports come about every second and a half while
-    // playing, and the played count stands still from the pause on; a report
-    // asked for after the cork (the server answers in order) tells exactly
-    // where the stream stopped, so the paused position is right at once.
+    }
+    // The server's timing reports come with each write while playing, and
+    // the played count stands still from the pause on; a report asked for
+    // after the cork (the server answers in order) tells exactly where the
+    // stream stopped, so the paused position is right at once.
     m_timingUpdated = false;
     pa_operation* update =
         pa_stream_update_timing_info(m_stream, &PulseAudioOutput::timingUpdated, this);
@@ -377,6 +408,11 @@ std::uint64_t PulseAudioOutput::playedFrames()
     // libpulse's own interpolation runs on before the sink has started,
     // so it is not used.
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    // Until the sink has started (a new stream filling up, one that ran dry)
+    // the next report is asked for now, so that the position moves on as soon
+    // as the sound does.
+    if (!timing || (!timing->playing && !m_paused && streamGood(m_stream)))
+        askTiming();
     if (!timing)
         return m_playedBytes / FrameBytes;
     const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);

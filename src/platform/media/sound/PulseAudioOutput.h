@@ -21,12 +21,14 @@ struct pa_threaded_mainloop;
 class PulseAudioOutput : public AudioOutput
 {
 public:
-    // Two seconds of audio buffered in the server, refilled a second at a
-    // time: the server asks for data once a second, and seeking does not wait
-    // on the buffer because a seek starts a new stream. A new stream starts
-    // playing once a quarter of a second is in.
-    static constexpr std::size_t TargetBytes = 352800;
-    static constexpr std::size_t RequestBytes = 176400;
+    // Four seconds of audio buffered in the server, refilled two seconds at
+    // a time: the server asks for data once every two seconds, as paplay's
+    // defaults have it. Nothing waits on the buffer: a pause corks the
+    // stream, a seek or a stop starts or ends a stream, and the volume is
+    // the server's to apply as it plays. A new stream starts playing once a
+    // quarter of a second is in.
+    static constexpr std::size_t TargetBytes = 705600;
+    static constexpr std::size_t RequestBytes = 352800;
     static constexpr std::size_t StartBytes = 44100;
 
     PulseAudioOutput();
@@ -67,6 +69,8 @@ private:
                            void* self);
     void askVolume();
     static void timingUpdated(pa_stream* stream, int success, void* self);
+    static void timingArrived(pa_stream* stream, int success, void* self);
+    void askTiming();
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -75,6 +79,7 @@ private:
     bool m_woken = false;
     bool m_drained = false;
     bool m_timingUpdated = false;
+    bool m_timingAsked = false; // a timing report is on its way
     bool m_paused = false;
     std::uint64_t m_playedBytes = 0; // never goes back within a stream
     std::string m_mediaName = "CD audio";
