@@ -137,11 +137,15 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     std::size_t folders = 0;
     std::size_t files = 0;
     std::size_t textBytes = 0;
-    std::vector<std::string> unicodeKeys;
-    // What folding each name shown takes, for the filling; kept for the
-    // thread's next folder.
+    // What folding each name shown takes, and the keys of names beyond ASCII
+    // one after another with their lengths (0: the key is the name), for the
+    // filling; kept for the thread's next folder.
     thread_local std::vector<namekey::Folding> foldings;
+    thread_local std::string unicodeKeys;
+    thread_local std::vector<std::uint16_t> unicodeLengths;
     foldings.clear();
+    unicodeKeys.clear();
+    unicodeLengths.clear();
     for (const FolderEntry entry : entries) {
         if (!shown(entry))
             continue;
@@ -154,11 +158,20 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
         case namekey::Folding::Ascii:
             textBytes += entry.name.size();
             break;
-        case namekey::Folding::Unicode:
-            unicodeKeys.push_back(namekey::fold(entry.name));
-            if (unicodeKeys.back() != entry.name)
-                textBytes += unicodeKeys.back().size();
+        case namekey::Folding::Unicode: {
+            // A few times the name's length at most (an undecodable byte
+            // folds to the three bytes of U+FFFD), well within 16 bits.
+            const std::size_t start = unicodeKeys.size();
+            namekey::foldUnicode(entry.name, unicodeKeys);
+            if (std::string_view(unicodeKeys).substr(start) == entry.name) {
+                unicodeKeys.resize(start);
+                unicodeLengths.push_back(0);
+            } else {
+                unicodeLengths.push_back(static_cast<std::uint16_t>(unicodeKeys.size() - start));
+                textBytes += unicodeKeys.size() - start;
+            }
             break;
+        }
         }
     }
     if (textBytes > std::numeric_limits<std::uint32_t>::max())
@@ -178,7 +191,8 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
     Entry* nextFolder = listing->m_entries.get();
     Entry* nextFile = nextFolder + folders;
     std::size_t at = 0;
-    auto unicodeKey = unicodeKeys.begin();
+    const char* unicodeKey = unicodeKeys.data();
+    auto unicodeLength = unicodeLengths.begin();
     auto folding = foldings.begin();
     for (const FolderEntry entry : entries) {
         if (!shown(entry))
@@ -199,22 +213,23 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
             record.keyLength = static_cast<std::uint16_t>(name.size());
             at += name.size();
             break;
-        case namekey::Folding::Unicode: {
-            // A few times the name's length at most (an undecodable byte
-            // folds to the three bytes of U+FFFD), well within 16 bits.
-            const std::string& key = *unicodeKey++;
-            if (key != name) {
-                std::copy(key.begin(), key.end(), text + at);
-                record.keyLength = static_cast<std::uint16_t>(key.size());
-                at += key.size();
+        case namekey::Folding::Unicode:
+            if (const std::uint16_t length = *unicodeLength++; length != 0) {
+                std::copy(unicodeKey, unicodeKey + length, text + at);
+                record.keyLength = length;
+                unicodeKey += length;
+                at += length;
             }
             break;
         }
-        }
     }
 
-    if (foldings.capacity() > LargestKept)
+    if (foldings.capacity() > LargestKept) {
         std::vector<namekey::Folding>().swap(foldings);
+        std::vector<std::uint16_t>().swap(unicodeLengths);
+    }
+    if (unicodeKeys.capacity() > LargestKept * 8)
+        std::string().swap(unicodeKeys);
     sortByKey(
         listing->m_entries.get(), folders,
         [&listing](const Entry& entry) { return listing->key(entry); },

@@ -58,6 +58,9 @@ inline Folding foldingOf(std::string_view name)
 
 // The key of a name of Folding::Ascii, written to out (name.size() bytes).
 void foldAscii(std::string_view name, char* out);
+// The key of a name of Folding::Unicode, appended to out: nothing allocated
+// but out's own room as it grows.
+void foldUnicode(std::string_view name, std::string& out);
 
 // Orders by folded key; names whose keys tie are ordered by their exact bytes.
 inline bool less(std::string_view keyA, std::string_view nameA, std::string_view keyB,

@@ -91,6 +91,17 @@ TEST(NameKeyTest, FoldsCapitalsAndTellsWhatFoldingANameTakes)
         {"\xc3\x84pfel.TXT", Folding::Unicode, "\xc3\xa4pfel.txt"},
         {"abcdefg\xc3\xa4", Folding::Unicode, "abcdefg\xc3\xa4"},
         {"notes.TX\xff", Folding::Unicode, "notes.tx\xef\xbf\xbd"},
+        // Folded code point by code point, past the 16 bits of one UTF-16
+        // unit too; each byte of a broken sequence is one U+FFFD.
+        {"\xd0\x94\xd0\xb4", Folding::Unicode, "\xd0\xb4\xd0\xb4"},                 // Дд
+        {"\xcf\x82", Folding::Unicode, "\xcf\x83"},                                 // final sigma
+        {"\xc3\x9f", Folding::Unicode, "\xc3\x9f"},                                 // ß stays
+        {"\xe2\x84\xaa", Folding::Unicode, "k"},                                    // Kelvin sign
+        {"\xe6\x96\x87\xe5\xad\x97", Folding::Unicode, "\xe6\x96\x87\xe5\xad\x97"}, // 文字
+        {"\xf0\x90\x90\x80.TXT", Folding::Unicode, "\xf0\x90\x90\xa8.txt"},         // U+10400
+        {"\xf0\x9f\x98\x80", Folding::Unicode, "\xf0\x9f\x98\x80"}, // an emoji stays
+        {"a\xe2\x84", Folding::Unicode, "a\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xed\xa0\x80", Folding::Unicode, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate
     };
     for (const FoldCase& c : cases) {
         SCOPED_TRACE(c.name);
