@@ -29,19 +29,13 @@ std::string_view FoundFiles::textAt(std::uint32_t at) const
 // so the chain of the last one mostly holds the next one's parents.
 std::uint32_t FoundFiles::folderOf(const std::string& path)
 {
-    // The levels of the chain that path is inside of are kept: those that
-    // end within the start path shares with the chain's path, at a "/" of
-    // path or at its end. One comparison of the two paths tells them all.
-    const std::size_t shared = static_cast<std::size_t>(
-        std::mismatch(path.begin(), path.begin() + std::min(path.size(), m_chainPath.size()),
-                      m_chainPath.begin())
-            .first -
-        path.begin());
-    if (!m_chain.empty() && shared == path.size() && shared == m_chainPath.size())
+    if (!m_chain.empty() && path == m_chainPath)
         return m_chain.back().second;
+    // Keep the levels of the chain that path is inside of.
     while (!m_chain.empty()) {
         const std::size_t end = m_chain.back().first;
-        if (end <= shared && (end == 1 || path.size() == end || path[end] == '/'))
+        if (path.compare(0, end, m_chainPath, 0, end) == 0 &&
+            (end == 1 || path.size() == end || path[end] == '/'))
             break;
         m_chain.pop_back();
     }
@@ -49,9 +43,7 @@ std::uint32_t FoundFiles::folderOf(const std::string& path)
         m_folders.push_back({NoFolder, addText({})});
         m_chain.emplace_back(1, static_cast<std::uint32_t>(m_folders.size() - 1));
     }
-    // Only what follows the kept levels is copied.
-    const std::size_t kept = std::min(shared, m_chainPath.size());
-    m_chainPath.replace(kept, std::string::npos, path, kept, std::string::npos);
+    m_chainPath = path;
     std::size_t start = m_chain.back().first;
     while (start < path.size()) {
         if (path[start] == '/')
