@@ -371,8 +371,11 @@ void ReadAhead::claim(std::vector<Pending>& claimed, int want)
 
 int ReadAhead::claimSize() const
 {
-    // Enough for every worker to claim as many.
-    return std::clamp(m_queued / (2 * m_workerCount), 1, MostClaimed);
+    // Enough for every worker to claim as many; and one at a time while the
+    // workers are barely ahead of the walk, which would otherwise catch up
+    // with a batch one worker holds and read its folders itself, one by one.
+    const int ahead = m_held.load(std::memory_order_relaxed) / (4 * m_workerCount);
+    return std::clamp(std::min(m_queued / (2 * m_workerCount), ahead), 1, MostClaimed);
 }
 
 bool ReadAhead::roomFor(const Pending& next) const
