@@ -2,8 +2,10 @@
 
 #include "cdplayer/CdClient.h"
 #include "platform/SleepInhibitor.h"
+#include "ui/OwnRepaint.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,11 +120,24 @@ void CdPlayerPanel::setButtonEnabled(CdButton which, bool enabled)
 
 void CdPlayerPanel::setTimeWindow(const QString& text)
 {
-    if (m_c.timeWindow->text() == text)
+    QLineEdit* box = m_c.timeWindow;
+    const QString before = box->text();
+    if (before == text)
         return;
-    m_c.timeWindow->setText(text);
-    // The box is narrower than its text: show the beginning, the bracketed track.
-    m_c.timeWindow->setCursorPosition(0);
+    auto set = [&] {
+        box->setText(text);
+        // The box is narrower than its text: show the beginning, the bracketed track.
+        box->setCursorPosition(0);
+    };
+    // A new time behind a beginning wider than the whole box (the same
+    // track) changes nothing shown, so the box is not drawn again for it.
+    qsizetype same = 0;
+    while (same < before.size() && same < text.size() && before[same] == text[same])
+        ++same;
+    if (QFontMetricsF(box->font()).horizontalAdvance(text.left(same)) > box->width())
+        ownrepaint::withheld(box, set);
+    else
+        set();
 }
 
 void CdPlayerPanel::setTotalplay(const QString& text)

@@ -1,6 +1,7 @@
 #include "clock/MainClock.h"
 
 #include "ui/Look.h"
+#include "ui/OwnRepaint.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -105,18 +106,14 @@ void MainClock::showOnClock(const QString& shown)
     const bool sameFirstLine =
         lineBreak >= 0 && before.indexOf(QLatin1Char('\n')) == lineBreak &&
         QStringView(shown).left(lineBreak) == QStringView(before).left(lineBreak);
-    if (!sameFirstLine || !label->updatesEnabled()) {
+    if (!sameFirstLine) {
         label->setText(shown);
         return;
     }
     // The date above stays as it was drawn; only the time's line is drawn
-    // again. The label would redraw all of itself for a new text, so its
-    // own update is held back while the text is set. The two lines stand
-    // centred one below the other, the second from the middle down, moved
-    // up at most by a negative leading.
-    label->setAttribute(Qt::WA_UpdatesDisabled, true);
-    label->setText(shown);
-    label->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // again. The two lines stand centred one below the other, the second
+    // from the middle down, moved up at most by a negative leading.
+    ownrepaint::withheld(label, [&] { label->setText(shown); });
     QRect timeLine = label->contentsRect();
     const int leading = qCeil(qAbs(QFontMetricsF(label->font()).leading()));
     timeLine.setTop(timeLine.center().y() - leading - 1);

@@ -46,20 +46,29 @@ struct IdleWindow : ::testing::Test
 
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
 
-    // A label's contents as the window's backing store holds them after the
+    // A part of a control as the window's backing store holds it after the
     // repaints so far (the offscreen screen grabs from there), and as drawing
-    // all of the label afresh gives. (The alarm button covers the clock's
-    // last row, outside its contents.)
-    QImage shownPixels(QLabel* label)
+    // all of the control afresh gives (which paints it once more). The alarm
+    // button covers the clock's last row, outside its contents.
+    QImage shownPixels(QWidget* control, const QRect& part)
     {
         const QPixmap all = window.screen()->grabWindow(window.winId());
-        const QRect contents = label->contentsRect();
-        const QRect at(label->mapTo(&window, contents.topLeft()), contents.size());
+        const QRect at(control->mapTo(&window, part.topLeft()), part.size());
         return all.copy(at).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    static QImage freshPixels(QLabel* label)
+    static QImage freshPixels(QWidget* control, const QRect& part)
     {
-        return label->grab(label->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        return control->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    bool clockShownAsDrawn()
+    {
+        const QRect contents = c.lblTime->contentsRect();
+        return shownPixels(c.lblTime, contents) == freshPixels(c.lblTime, contents);
+    }
+    bool timeBoxShownAsDrawn()
+    {
+        const QRect all = c.timeWindow->rect();
+        return shownPixels(c.timeWindow, all) == freshPixels(c.timeWindow, all);
     }
 };
 
@@ -102,7 +111,7 @@ TEST_F(IdleWindow, ANewSecondDrawsTheTimesLineAloneAndANewDateAllOfTheClock)
         const QRect drawn = recorder.regions["lblTime"].boundingRect();
         EXPECT_GT(drawn.top(), contents.top() + contents.height() / 3) << i;
         EXPECT_EQ(drawn.bottom(), contents.bottom()) << i;
-        EXPECT_EQ(shownPixels(c.lblTime), freshPixels(c.lblTime)) << i;
+        EXPECT_TRUE(clockShownAsDrawn()) << i;
         recorder.settle();
     }
 
@@ -111,10 +120,10 @@ TEST_F(IdleWindow, ANewSecondDrawsTheTimesLineAloneAndANewDateAllOfTheClock)
     tick(c.Timer1);
     ASSERT_EQ(recorder.paintedNow(), QStringList({"lblTime"}));
     EXPECT_EQ(recorder.regions["lblTime"].boundingRect(), contents);
-    EXPECT_EQ(shownPixels(c.lblTime), freshPixels(c.lblTime));
+    EXPECT_TRUE(clockShownAsDrawn());
 }
 
-TEST_F(IdleWindow, ACdTickRepaintsTheTimeBoxAloneAndOnlyWhenThePositionMoved)
+TEST_F(IdleWindow, ACdTickRepaintsTheTimeBoxAloneAndOnlyWhenWhatItShowsChanged)
 {
     PaintRecorder recorder(&window);
     recorder.settle();
@@ -123,12 +132,25 @@ TEST_F(IdleWindow, ACdTickRepaintsTheTimeBoxAloneAndOnlyWhenThePositionMoved)
     EXPECT_EQ(c.timeWindow->text(), "[01] 00:00");
     EXPECT_EQ(recorder.paintedNow(), QStringList());
 
-    standAt("01:00:01:00", "playing");
+    // The box shows the bracketed track; a time that moves on behind it
+    // changes the text (a screen reader reads it) but no pixel.
+    for (const char* position : {"01:00:01:00", "01:00:59:00", "01:00:30:00"}) {
+        standAt(position, "playing");
+        tick(c.Timer2);
+        EXPECT_EQ(c.timeWindow->text().mid(5), QString::fromLatin1(position).mid(3, 5));
+        EXPECT_EQ(c.timeWindow->cursorPosition(), 0);
+        EXPECT_EQ(recorder.paintedNow(), QStringList()) << position;
+        EXPECT_EQ(recorder.laidOut, QStringList());
+        EXPECT_TRUE(timeBoxShownAsDrawn()) << position;
+        recorder.settle();
+    }
+
+    // The next track is drawn.
+    standAt("02:00:00:00", "playing");
     tick(c.Timer2);
-    EXPECT_EQ(c.timeWindow->text(), "[01] 00:01");
-    EXPECT_EQ(c.timeWindow->cursorPosition(), 0);
+    EXPECT_EQ(c.timeWindow->text(), "[02] 00:00");
     EXPECT_EQ(recorder.paintedNow(), QStringList({"timeWindow"}));
-    EXPECT_EQ(recorder.laidOut, QStringList());
+    EXPECT_TRUE(timeBoxShownAsDrawn());
 }
 
 } // namespace
