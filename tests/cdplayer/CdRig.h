@@ -1,14 +1,8 @@
 #pragma once
 
-#include "FakeDialogs.h"
-#include "FakeMediaService.h"
+#include "CdStatusOverMedia.h"
 #include "QStringPrinter.h"
-#include "RecordingCdView.h"
-#include "cdplayer/CdClient.h"
-#include "cdplayer/CdState.h"
-#include "cdplayer/CdStatus.h"
 #include "cdplayer/CdTransport.h"
-#include "cdplayer/MciChannel.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -16,10 +10,10 @@
 
 // The status update and the buttons over the media service, on a drive and a
 // sound clock the test controls, in the state the start-up leaves them in.
-struct CdRig
+struct CdRig : CdStatusOverMedia
 {
-    explicit CdRig(std::vector<int> trackSeconds, QLocale locale = QLocale::c())
-        : drive(std::move(trackSeconds)), transport(client, status, dialogs, std::move(locale))
+    explicit CdRig(const std::vector<int>& trackSeconds, QLocale locale = QLocale::c())
+        : CdStatusOverMedia(trackSeconds), transport(client, status, dialogs, std::move(locale))
     {
         status.setStartState();
     }
@@ -49,13 +43,8 @@ struct CdRig
         sent();
     }
 
-    FakeMediaService drive;
-    FakeDialogs dialogs;
-    MciChannel mci{drive, dialogs};
-    CdClient client{mci};
-    RecordingCdView display;
-    CdStatus status{client, display};
-    const CdState& cd = status.state();
+    // The media service, as the drive the tests play.
+    FakeMediaService& drive = media;
     CdTransport transport;
     std::size_t seen = 0;
 };

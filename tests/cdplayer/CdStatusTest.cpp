@@ -11,15 +11,8 @@ namespace {
 
 // The status update over a media service that answers from a table the test
 // fills in.
-struct CdStatusFromTable : ::testing::Test
+struct CdStatusFromTable : ::testing::Test, CdStatusOverMedia
 {
-    FakeMediaService media;
-    FakeDialogs dialogs;
-    MciChannel mci{media, dialogs};
-    CdClient client{mci};
-    RecordingCdView display;
-    CdStatus status{client, display};
-    const CdState& cd = status.state();
 };
 
 TEST(CdStatus, ReadsANewDiscAndShowsTrackOneStopped)
