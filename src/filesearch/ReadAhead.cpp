@@ -335,6 +335,17 @@ int ReadAhead::nextPending(const Folder& folder, int from)
 
 void ReadAhead::claim(std::vector<Pending>& claimed, int want)
 {
+    // The entry taken off the heap stands for its parent's subfolders from
+    // index on (none when index is -1), and goes back in that place.
+    const auto requeue = [this](Pending& entry, int index) {
+        if (index < 0) {
+            m_queue.pop_back();
+            return;
+        }
+        entry.index = index;
+        entry.place = entry.parent->place.subfolder(index, entry.parent->slotCount());
+        std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
+    };
     while (static_cast<int>(claimed.size()) < want && !m_queue.empty()) {
         std::pop_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
         Pending& next = m_queue.back();
@@ -342,13 +353,7 @@ void ReadAhead::claim(std::vector<Pending>& claimed, int want)
         const int index = nextPending(parent, next.index);
         if (index != next.index) {
             // What the entry stood for starts later now: it is ordered again.
-            if (index < 0) {
-                m_queue.pop_back();
-            } else {
-                next.index = index;
-                next.place = parent.place.subfolder(index, parent.slotCount());
-                std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
-            }
+            requeue(next, index);
             continue;
         }
         if (!roomFor(next)) {
@@ -358,14 +363,7 @@ void ReadAhead::claim(std::vector<Pending>& claimed, int want)
         claimed.push_back(next);
         m_held.fetch_add(1, std::memory_order_relaxed);
         --m_queued;
-        const int after = index > 0 ? nextPending(parent, index - 1) : -1;
-        if (after < 0) {
-            m_queue.pop_back();
-        } else {
-            next.index = after;
-            next.place = parent.place.subfolder(after, parent.slotCount());
-            std::push_heap(m_queue.begin(), m_queue.end(), LaterInWalk());
-        }
+        requeue(next, index > 0 ? nextPending(parent, index - 1) : -1);
     }
 }
 
