@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes an audio CD image: a cue sheet (or a cdrdao .toc) and its data.
+"""Writes an audio CD image: a cue sheet (or a cdrdao .toc) and its data, or a
+Nero .nrg that holds its data.
 
 Each audio track holds a sine tone of its own frequency, so a listener (or a
 test that counts zero crossings) can tell the tracks apart. By default the
@@ -163,9 +164,9 @@ def quoted(text):
 
 def main(argv):
     parser = argparse.ArgumentParser(
-        description="Write an audio CD image (.cue or .toc and its data files).")
-    parser.add_argument("cue", help="the sheet to write (.cue, or .toc for cdrdao); the data "
-                        "files get the same name")
+        description="Write an audio CD image (.cue or .toc and its data files, or .nrg).")
+    parser.add_argument("cue", help="the image to write (.cue, .toc for cdrdao, or .nrg for Nero); "
+                        "the data files of a .cue or .toc get the same name")
     parser.add_argument("lengths", nargs="+", type=parse_length,
                         help="track lengths: seconds, m:s or m:s:f")
     parser.add_argument("--tones", default="",
