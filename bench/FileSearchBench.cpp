@@ -1,4 +1,6 @@
+#include "CorePin.h"
 #include "FakeDialogs.h"
+#include "FloorRatio.h"
 #include "FloorWalk.h"
 #include "RecordedProgramEnd.h"
 #include "filesearch/FileSearch.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +22,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
-#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -37,8 +40,17 @@ extern char** environ;
 // --peak-memory" gives the growth of this process's peak over one whole
 // search in the window, and "filesearch_bench --floor-ratios [ROUNDS]" the
 // search of the million files as ratios to the floor walk, on one core, two
-// and all. The trees are made once under $QUILLBAY_BENCH_DIR (default
-// /tmp/quillbay-search-bench) and kept.
+// and all, with every measurement interleaved. The trees are made once under
+// $QUILLBAY_BENCH_DIR (default /tmp/quillbay-search-bench) and kept.
+//
+// Every search benchmark runs on one core, two and all ("cores:N", the last
+// argument; the tools and the read-ahead's workers inherit it) and after each
+// timed run walks the floor of the same tree on the same cores, untimed. Its
+// counters "floor_ms" (the floor's median) and "x_floor" (the run's median
+// over it) read as the --floor-ratios report does: 1.00 is the bare
+// single-thread walk's speed, 1.15 is 15 % slower, below 1 is faster than one
+// thread can walk. The times Google Benchmark prints are means in
+// milliseconds, as before.
 
 namespace {
 
@@ -166,19 +178,43 @@ std::size_t searchOnce(const std::string& start)
     return search.lstFoundFiles.count();
 }
 
+// The last argument of a search benchmark: how many cores it runs on.
+void onCores(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int cores : CorePin::counts())
+        benchmark->Arg(cores);
+    benchmark->ArgName("cores");
+}
+
+// The first argument: read-ahead workers (0: the serial walk).
+void onWorkersAndCores(benchmark::internal::Benchmark* benchmark,
+                       const std::vector<std::int64_t>& workers)
+{
+    const std::vector<int> counts = CorePin::counts();
+    benchmark->ArgsProduct({workers, {counts.begin(), counts.end()}});
+    benchmark->ArgNames({"workers", "cores"});
+}
+
 void wholeSearch(benchmark::State& state)
 {
+    const CorePin pin(static_cast<int>(state.range(0)));
+    FloorRatio ratio(tree());
     searchOnce(tree()); // warm the cache
     std::size_t found = 0;
     for (auto _ : state)
-        found = searchOnce(tree());
+        ratio.time(state, [&] { found = searchOnce(tree()); });
     state.counters["found"] = static_cast<double>(found);
+    ratio.report(state);
 }
-BENCHMARK(wholeSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeSearch)->Apply(onCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same through the window, with its result list view showing the rows.
-void searchInWindow(benchmark::State& state, const std::string& start, int workers = -1)
+void searchInWindow(benchmark::State& state, const std::string& start, int cores, int workers = -1)
 {
+    // Pinned before the window is made, whose default number of workers
+    // comes from the cores it may use.
+    const CorePin pin(cores);
+    FloorRatio ratio(start);
     PosixFolderReader reader;
     FakeDialogs dialogs;
     LinuxDesktopFiles desktop;
@@ -189,63 +225,62 @@ void searchInWindow(benchmark::State& state, const std::string& start, int worke
     window.show();
     std::size_t found = 0;
     for (auto _ : state) {
-        window.search().dirList.setPath(start);
-        window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
-        window.controls().cmdSearch->click(); // search
-        QApplication::processEvents();
+        ratio.time(state, [&] {
+            window.search().dirList.setPath(start);
+            window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+            window.controls().cmdSearch->click(); // search
+            QApplication::processEvents();
+        });
         found = static_cast<std::size_t>(window.controls().lstFoundFiles->model()->rowCount());
         state.PauseTiming();
         window.controls().cmdSearch->click(); // reset
         state.ResumeTiming();
     }
     state.counters["found"] = static_cast<double>(found);
+    ratio.report(state);
 }
 
 void wholeSearchInWindow(benchmark::State& state)
 {
-    searchInWindow(state, tree());
+    searchInWindow(state, tree(), static_cast<int>(state.range(0)));
 }
-BENCHMARK(wholeSearchInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeSearchInWindow)->Apply(onCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void millionFilesInWindow(benchmark::State& state)
 {
-    searchInWindow(state, tenTrees());
+    searchInWindow(state, tenTrees(), static_cast<int>(state.range(0)));
 }
-BENCHMARK(millionFilesInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(millionFilesInWindow)->Apply(onCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with a given number of read-ahead workers (0: the serial walk).
 void wholeSearchInWindowWorkers(benchmark::State& state)
 {
-    searchInWindow(state, tree(), static_cast<int>(state.range(0)));
+    searchInWindow(state, tree(), static_cast<int>(state.range(1)),
+                   static_cast<int>(state.range(0)));
 }
 BENCHMARK(wholeSearchInWindowWorkers)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply([](auto* benchmark) {
+        onWorkersAndCores(benchmark, {0, 1, 2, 4, 8});
+    }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 void millionFilesInWindowWorkers(benchmark::State& state)
 {
-    searchInWindow(state, tenTrees(), static_cast<int>(state.range(0)));
+    searchInWindow(state, tenTrees(), static_cast<int>(state.range(1)),
+                   static_cast<int>(state.range(0)));
 }
 BENCHMARK(millionFilesInWindowWorkers)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply([](auto* benchmark) {
+        onWorkersAndCores(benchmark, {0, 1, 2, 3, 4, 8});
+    }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 void hundredThousandInOneFolderInWindow(benchmark::State& state)
 {
-    searchInWindow(state, oneFolder());
+    searchInWindow(state, oneFolder(), static_cast<int>(state.range(0)));
 }
-BENCHMARK(hundredThousandInOneFolderInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(hundredThousandInOneFolderInWindow)
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Runs a tool to the end, its output thrown away; true when it could start.
 bool runOnce(std::vector<std::string> args)
@@ -270,14 +305,20 @@ bool runOnce(std::vector<std::string> args)
 // "time") for its peak resident memory, a counter. The rusage this process
 // gets for its own child would count this process's memory too, which the
 // child had until it ran the tool.
-void runTool(benchmark::State& state, const std::vector<std::string>& args)
+// The tool searches root, and inherits the cores this process is pinned to.
+void runTool(benchmark::State& state, const std::string& root, const std::vector<std::string>& args)
 {
+    const CorePin pin(static_cast<int>(state.range(0)));
+    FloorRatio ratio(root);
+    bool started = true;
     for (auto _ : state) {
-        if (!runOnce(args)) {
+        ratio.time(state, [&] { started = runOnce(args); });
+        if (!started) {
             state.SkipWithError("cannot start the tool");
             return;
         }
     }
+    ratio.report(state);
     const std::string report = baseFolder() + "/.peak";
     std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
     timed.insert(timed.end(), args.begin(), args.end());
@@ -293,25 +334,43 @@ void runTool(benchmark::State& state, const std::vector<std::string>& args)
 
 void findTool(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"find", root, "-iname", "*.txt"});
+    runTool(state, root, {"find", root, "-iname", "*.txt"});
 }
-BENCHMARK_CAPTURE(findTool, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(findTool, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(findTool, tree, tree())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(findTool, ten, tenTrees())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // fd without ignore files (-u), so it reads what the search reads.
 void fdTool(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"fdfind", "-u", "-g", "*.txt", root});
+    runTool(state, root, {"fdfind", "-u", "-g", "*.txt", root});
 }
-BENCHMARK_CAPTURE(fdTool, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(fdTool, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdTool, tree, tree())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fdTool, ten, tenTrees())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void fdToolOneThread(benchmark::State& state, const std::string& root)
 {
-    runTool(state, {"fdfind", "-u", "-j", "1", "-g", "*.txt", root});
+    runTool(state, root, {"fdfind", "-u", "-j", "1", "-g", "*.txt", root});
 }
-BENCHMARK_CAPTURE(fdToolOneThread, tree, tree())->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(fdToolOneThread, ten, tenTrees())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(fdToolOneThread, tree, tree())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fdToolOneThread, ten, tenTrees())
+    ->Apply(onCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void getdentsWalk(benchmark::State& state, const std::string& root)
 {
@@ -374,10 +433,12 @@ int peakMemory()
 // (results plus the folder's listing, which the file list keeps).
 void hundredThousandInOneFolder(benchmark::State& state)
 {
+    const CorePin pin(static_cast<int>(state.range(0)));
+    FloorRatio ratio(oneFolder());
     searchOnce(oneFolder());
     std::size_t found = 0;
     for (auto _ : state)
-        found = searchOnce(oneFolder());
+        ratio.time(state, [&] { found = searchOnce(oneFolder()); });
 
     PosixFolderReader reader;
     FakeDialogs dialogs;
@@ -393,8 +454,9 @@ void hundredThousandInOneFolder(benchmark::State& state)
     state.counters["results_bytes_per_entry"] =
         static_cast<double>(search.lstFoundFiles.bytesHeld()) / entries;
     state.counters["heap_growth_per_entry"] = static_cast<double>(after - before) / entries;
+    ratio.report(state);
 }
-BENCHMARK(hundredThousandInOneFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(hundredThousandInOneFolder)->Apply(onCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Seconds of wall-clock and of this process's CPU (every thread) one call takes.
 struct Took
@@ -451,26 +513,7 @@ std::string loadAverage()
 int floorRatios(int rounds)
 {
     const std::string root = tenTrees();
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed))
-            cpus.push_back(cpu);
-    }
-    std::vector<std::size_t> coreCounts{1};
-    if (cpus.size() >= 2)
-        coreCounts.push_back(2);
-    if (cpus.size() > 2)
-        coreCounts.push_back(cpus.size());
-    const auto useCores = [&](std::size_t count) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (std::size_t i = 0; i < count; ++i)
-            CPU_SET(cpus[i], &set);
-        sched_setaffinity(0, sizeof set, &set);
-    };
+    const std::vector<int> coreCounts = CorePin::counts();
 
     PosixFolderReader reader;
     FakeDialogs dialogs;
@@ -507,7 +550,7 @@ int floorRatios(int rounds)
     searchWindow(ReadAhead::defaultWorkers());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t c = 0; c < coreCounts.size(); ++c) {
-            useCores(coreCounts[c]);
+            const CorePin pin(coreCounts[c]);
             Figures& f = figures[c];
             const Took floor = timed([&] { names = floorWalk(root.c_str()); });
             f.floorWall.push_back(floor.wall);
@@ -524,18 +567,19 @@ int floorRatios(int rounds)
             f.find.push_back(timed([&] { runOnce({"find", root, "-iname", "*.txt"}); }).wall);
         }
     }
-    useCores(cpus.size());
 
     std::printf("floor walk: %zu names; search: %zu found; %d rounds, medians; load average "
                 "before: %s",
                 names, found, rounds, loadBefore.c_str());
     for (std::size_t c = 0; c < coreCounts.size(); ++c) {
         const Figures& f = figures[c];
-        useCores(coreCounts[c]);
-        const int workers = ReadAhead::defaultWorkers();
+        const int workers = [&] {
+            const CorePin pin(coreCounts[c]);
+            return ReadAhead::defaultWorkers();
+        }();
         const double floor = median(f.floorWall);
         const double floorCpu = median(f.floorCpu);
-        std::printf("%2zu core(s): floor %7.1f ms (CPU %7.1f ms) | in window, %d worker(s) "
+        std::printf("%2d core(s): floor %7.1f ms (CPU %7.1f ms) | in window, %d worker(s) "
                     "%.2fx (CPU %.2fx) | in window, serial %.2fx (CPU %.2fx) | without window "
                     "%.2fx | fd -u %.2fx | find %.2fx\n",
                     coreCounts[c], floor * 1e3, floorCpu * 1e3, workers, median(f.window) / floor,
@@ -543,7 +587,6 @@ int floorRatios(int rounds)
                     median(f.serialCpu) / floorCpu, median(f.walk) / floor, median(f.fd) / floor,
                     median(f.find) / floor);
     }
-    useCores(cpus.size());
     std::printf("load average after: %s", loadAverage().c_str());
     return 0;
 }

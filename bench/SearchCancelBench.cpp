@@ -1,4 +1,6 @@
+#include "CorePin.h"
 #include "FakeDialogs.h"
+#include "FloorRatio.h"
 #include "RecordedProgramEnd.h"
 #include "filesearch/VodAvav.h"
 #include "platform/linux/LinuxDesktopFiles.h"
@@ -32,11 +34,17 @@
 //    that the read-ahead reaches while the walk is still in the others;
 //  - bigFirst: the folder of 500,000 files walked first, the 2,000 folders
 //    after it.
-// Counters: the median and the longest time from the press to the walk's
-// return, how much of it passed before the walk saw the press, how many
-// results were added after the walk saw it (there should be none), and how
-// many presses the walk saw in the ordinary folders (not on entering the big
-// one, which may take its reading time) with the longest time of those.
+// Arguments: read-ahead workers, and the cores the search runs on (one, two
+// and all). Counters: the median and the longest time from the press to the
+// walk's return, how much of it passed before the walk saw the press, how
+// many results were added after the walk saw it (there should be none), and
+// how many presses the walk saw in the ordinary folders (not on entering the
+// big one, which may take its reading time) with the longest time of those;
+// these are times a user waits, so they stay in milliseconds. The whole
+// search the presses are spread over is "whole_ms", the median of three, and
+// also "whole_x_floor", its ratio to the floor walk of the same tree timed
+// after each of the three on the same cores ("whole_floor_ms"; see
+// FileSearchBench.cpp for how to read it).
 
 namespace {
 
@@ -170,10 +178,19 @@ double median(std::vector<double> values)
 
 void cancelDuring(benchmark::State& state, const std::string& start)
 {
+    const CorePin pin(static_cast<int>(state.range(1)));
     Window w;
     w.window.search().dirList.readAheadWorkers = static_cast<int>(state.range(0));
     w.search(start); // warm the cache
-    const Clock::duration whole = w.search(start);
+    FloorRatio ratio(start);
+    std::vector<Clock::duration> wholes;
+    for (int i = 0; i < 3; ++i) {
+        wholes.push_back(w.search(start));
+        ratio.add(std::chrono::duration<double>(wholes.back()).count());
+        ratio.walkFloor();
+    }
+    std::sort(wholes.begin(), wholes.end());
+    const Clock::duration whole = wholes[1];
 
     constexpr int Points = 10;
     std::vector<double> latencies;
@@ -212,6 +229,7 @@ void cancelDuring(benchmark::State& state, const std::string& start)
         w.reset();
     }
     state.counters["whole_ms"] = ms(whole);
+    ratio.report(state, "whole_");
     state.counters["cancels"] = static_cast<double>(latencies.size());
     state.counters["median_ms"] = median(latencies);
     state.counters["max_ms"] =
@@ -239,22 +257,26 @@ void cancelBigFirst(benchmark::State& state)
     cancelDuring(state, generated("big-first", makeBigFirst));
 }
 
-// Argument: read-ahead workers (0: the serial walk; 3: the most a search uses).
+// Read-ahead workers: 0, the serial walk; 3, the most a search uses.
+void onWorkersAndCores(benchmark::internal::Benchmark* benchmark)
+{
+    const std::vector<int> counts = CorePin::counts();
+    benchmark->ArgsProduct({{0, 3}, {counts.begin(), counts.end()}});
+    benchmark->ArgNames({"workers", "cores"});
+}
+
 BENCHMARK(cancelOrdinary)
-    ->Arg(0)
-    ->Arg(3)
+    ->Apply(onWorkersAndCores)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(cancelBigLater)
-    ->Arg(0)
-    ->Arg(3)
+    ->Apply(onWorkersAndCores)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(cancelBigFirst)
-    ->Arg(0)
-    ->Arg(3)
+    ->Apply(onWorkersAndCores)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
