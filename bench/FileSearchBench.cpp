@@ -223,14 +223,20 @@ void searchInWindow(benchmark::State& state, const std::string& start, int cores
     if (workers >= 0)
         window.search().dirList.readAheadWorkers = workers;
     window.show();
+    const auto runSearch = [&] {
+        window.search().dirList.setPath(start);
+        window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+        window.controls().cmdSearch->click(); // search
+        QApplication::processEvents();
+    };
+    // Once untimed, as --floor-ratios does: the first search in a process
+    // took about twice as long as later ones at a million files, and a
+    // million-file row is often a single run.
+    runSearch();
+    window.controls().cmdSearch->click(); // reset
     std::size_t found = 0;
     for (auto _ : state) {
-        ratio.time(state, [&] {
-            window.search().dirList.setPath(start);
-            window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
-            window.controls().cmdSearch->click(); // search
-            QApplication::processEvents();
-        });
+        ratio.time(state, runSearch);
         found = static_cast<std::size_t>(window.controls().lstFoundFiles->model()->rowCount());
         state.PauseTiming();
         window.controls().cmdSearch->click(); // reset
