@@ -17,11 +17,13 @@
 #include "platform/media/ImageDiscChanger.h"
 #include "platform/media/SystemMediaService.h"
 #include "ui/AccessibleWindows.h"
+#include "ui/DeferredIconStyle.h"
 #include "ui/Look.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QStyle>
 #include <cstdio>
 
 namespace {
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Before any widget: the main window's menu bar asks the style for an icon.
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     Q_INIT_RESOURCE(icons);
     QApplication::setApplicationName(QLatin1String(ProductName));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillbay.quillbay"));
