@@ -385,6 +385,14 @@ void PulseAudioOutput::setPaused(bool paused)
     // the played count stands still from the pause on; a report asked for
     // after the cork (the server answers in order) tells exactly where the
     // stream stopped, so the paused position is right at once.
+    waitForTiming();
+}
+
+// Called with the loop locked, never on the loop's own thread. Asks for the
+// server's timing report and waits for it, so that what is read next is the
+// server's word as of now.
+void PulseAudioOutput::waitForTiming()
+{
     m_timingUpdated = false;
     pa_operation* update =
         pa_stream_update_timing_info(m_stream, &PulseAudioOutput::timingUpdated, this);
@@ -409,10 +417,13 @@ std::uint64_t PulseAudioOutput::playedFrames()
     // so it is not used.
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
     // Until the sink has started (a new stream filling up, one that ran dry)
-    // the next report is asked for now, so that the position moves on as soon
-    // as the sound does.
-    if (!timing || (!timing->playing && !m_paused && streamGood(m_stream)))
-        askTiming();
+    // a fresh report is waited for: the last one, taken with a write, may
+    // be from before the start, and the next write can be two seconds away,
+    // so the position would stand still while the sound plays.
+    if ((!timing || !timing->playing) && !m_paused && streamGood(m_stream)) {
+        waitForTiming();
+        timing = pa_stream_get_timing_info(m_stream);
+    }
     if (!timing)
         return m_playedBytes / FrameBytes;
     const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);

@@ -71,6 +71,7 @@ private:
     static void timingUpdated(pa_stream* stream, int success, void* self);
     static void timingArrived(pa_stream* stream, int success, void* self);
     void askTiming();
+    void waitForTiming();
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
