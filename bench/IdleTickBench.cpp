@@ -9,7 +9,7 @@
 // close to what a tick costs the running program.
 
 #include "FakePlatform.h"
-#include "XvfbServer.h"
+#include "PrivateDisplayMain.h"
 #include "app/frmmain.h"
 #include "ui/Look.h"
 
@@ -155,21 +155,13 @@ BENCHMARK(CdTickPlaying)->Arg(200)->Iterations(40)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    XvfbServer display;
-    if (!display.start())
-        return 1;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-bench-bus", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    {
-        QApplication app(argc, argv);
-        Q_INIT_RESOURCE(icons);
-        look::installFontSubstitutions();
-        std::optional<IdleDesktop> window;
-        desktop = &window;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    display.stop();
-    return 0;
+    std::optional<IdleDesktop> window;
+    return runOnPrivateDisplay<QApplication>(
+        argc, argv,
+        [&window] {
+            Q_INIT_RESOURCE(icons);
+            look::installFontSubstitutions();
+            desktop = &window;
+        },
+        [&window] { window.reset(); });
 }

@@ -3,7 +3,7 @@
 // used under a compositing manager.
 
 #include "Compositor.h"
-#include "XvfbServer.h"
+#include "PrivateDisplayMain.h"
 #include "platform/linux/X11ScreenOverlay.h"
 #include "shell/ZoomEffects.h"
 
@@ -58,18 +58,6 @@ BENCHMARK(Collapse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    XvfbServer display;
-    if (!display.start())
-        return 1;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-bench-bus", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 0;
-    {
-        QGuiApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    display.stop();
-    return result;
+    return runOnPrivateDisplay<QGuiApplication>(
+        argc, argv, [] {}, [] {});
 }
