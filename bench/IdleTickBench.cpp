@@ -92,15 +92,21 @@ IdleDesktop& shown()
     return **desktop;
 }
 
+// One timed tick of the timer, drawn through to the screen, then the rest.
+void tickAndRest(QTimer* timer, benchmark::State& state)
+{
+    IdleDesktop::tick(timer);
+    IdleDesktop::settle();
+    rest(state);
+}
+
 // Timer1 in a second that has moved on: the clock label's text changes.
 void ClockTickNewSecond(benchmark::State& state)
 {
     IdleDesktop& d = shown();
     for (auto _ : state) {
         d.fakes.clock.current = d.fakes.clock.current.addSecs(1);
-        IdleDesktop::tick(d.window.controls().Timer1);
-        IdleDesktop::settle();
-        rest(state);
+        tickAndRest(d.window.controls().Timer1, state);
     }
 }
 
@@ -109,9 +115,7 @@ void ClockTickSameSecond(benchmark::State& state)
 {
     IdleDesktop& d = shown();
     for (auto _ : state) {
-        IdleDesktop::tick(d.window.controls().Timer1);
-        IdleDesktop::settle();
-        rest(state);
+        tickAndRest(d.window.controls().Timer1, state);
     }
 }
 
@@ -121,9 +125,7 @@ void CdTickStopped(benchmark::State& state)
     IdleDesktop& d = shown();
     d.standAt(1, 0, false);
     for (auto _ : state) {
-        IdleDesktop::tick(d.window.controls().Timer2);
-        IdleDesktop::settle();
-        rest(state);
+        tickAndRest(d.window.controls().Timer2, state);
     }
 }
 
@@ -136,9 +138,7 @@ void CdTickPlaying(benchmark::State& state)
     for (auto _ : state) {
         d.standAt(1, second, true);
         second = (second + 1) % 300;
-        IdleDesktop::tick(d.window.controls().Timer2);
-        IdleDesktop::settle();
-        rest(state);
+        tickAndRest(d.window.controls().Timer2, state);
     }
 }
 
