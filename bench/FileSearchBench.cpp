@@ -1,3 +1,4 @@
+#include "AllocationCount.h"
 #include "CorePin.h"
 #include "FakeDialogs.h"
 #include "FloorRatio.h"
@@ -38,7 +39,10 @@ extern char** environ;
 // FloorWalk.c) on the same trees; and 100,000 matches in one folder. The
 // tools' counters give their peak resident memory; "filesearch_bench
 // --peak-memory" gives the growth of this process's peak over one whole
-// search in the window, and "filesearch_bench --floor-ratios [ROUNDS]" the
+// search in the window, "filesearch_bench --allocations" the allocations a
+// search through the window makes per folder, "filesearch_bench --repeat
+// search|floor [ROUNDS]" only the one or the other for perf to look at, and
+// "filesearch_bench --floor-ratios [ROUNDS]" the
 // search of the million files as ratios to the floor walk, on one core, two
 // and all, with every measurement interleaved. The trees are made once under
 // $QUILLBAY_BENCH_DIR (default /tmp/quillbay-search-bench) and kept.
@@ -434,6 +438,51 @@ int peakMemory()
     return 0;
 }
 
+// The allocations one search of the tree through the shown window makes, per
+// folder it enters: serially and with the read-ahead's workers, after one
+// search untimed (a process's first search sets up what later ones reuse).
+int allocationsPerFolder()
+{
+    if (!allocationcount::counting()) {
+        std::printf("allocations are not counted in a sanitizer build\n");
+        return 1;
+    }
+    const std::string root = tree();
+    std::size_t folders = 1;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory())
+            ++folders;
+    }
+    PosixFolderReader reader;
+    FakeDialogs dialogs;
+    LinuxDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
+    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    window.show();
+    const auto search = [&](int workers) {
+        window.search().dirList.readAheadWorkers = workers;
+        window.search().dirList.setPath(root);
+        window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+        QApplication::processEvents();
+        const std::size_t before = allocationcount::sinceStart();
+        window.controls().cmdSearch->click(); // search
+        QApplication::processEvents();
+        const std::size_t made = allocationcount::sinceStart() - before;
+        const int found = window.controls().lstFoundFiles->model()->rowCount();
+        window.controls().cmdSearch->click(); // reset
+        return std::pair(made, found);
+    };
+    search(0);
+    for (const int workers : {0, ReadAhead::defaultWorkers()}) {
+        const auto [made, found] = search(workers);
+        std::printf("%d worker(s): %zu allocations for %zu folders and %d results, %.2f per "
+                    "folder\n",
+                    workers, made, folders, found,
+                    static_cast<double>(made) / static_cast<double>(folders));
+    }
+    return 0;
+}
+
 // 100,000 matches in one folder; the counters give the heap the results
 // hold per entry, and the heap the whole search state holds afterwards
 // (results plus the folder's listing, which the file list keeps).
@@ -508,6 +557,43 @@ std::string loadAverage()
         std::fclose(file);
     }
     return load;
+}
+
+// Only the serial search of the ten trees through the shown window, or only
+// their floor walk, rounds times, so that perf can be run on either alone.
+int repeatOnly(const char* what, int rounds)
+{
+    const std::string root = tenTrees();
+    const bool floor = std::strcmp(what, "floor") == 0;
+    if (!floor && std::strcmp(what, "search") != 0) {
+        std::printf("--repeat takes \"search\" or \"floor\"\n");
+        return 1;
+    }
+    PosixFolderReader reader;
+    FakeDialogs dialogs;
+    LinuxDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
+    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    window.show();
+    window.search().dirList.readAheadWorkers = 0;
+    window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        window.search().dirList.setPath(root);
+        const Took took = timed([&] {
+            if (floor) {
+                floorWalk(root.c_str());
+                return;
+            }
+            window.controls().cmdSearch->click(); // search
+            QApplication::processEvents();
+        });
+        if (!floor)
+            window.controls().cmdSearch->click(); // reset
+        seconds.push_back(took.wall);
+    }
+    std::printf("%s: %d rounds, median %.1f ms\n", what, rounds, median(seconds) * 1e3);
+    return 0;
 }
 
 // The search of the ten trees (1,000,000 files) as ratios to the floor walk
@@ -605,6 +691,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
+    if (argc > 2 && std::strcmp(argv[1], "--repeat") == 0)
+        return repeatOnly(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+    if (argc > 1 && std::strcmp(argv[1], "--allocations") == 0)
+        return allocationsPerFolder();
     if (argc > 1 && std::strcmp(argv[1], "--floor-ratios") == 0)
         return floorRatios(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);
