@@ -12,9 +12,10 @@ void FileList::setFolder(const FolderList& folders)
     m_folder = folders.path();
     m_listing = folders.listing();
     const FilePattern* walkPattern = folders.walkPattern();
-    m_matched = m_listing && folders.matches() && walkPattern && *walkPattern == m_pattern;
+    const FolderListing::Matches* matches = folders.matches();
+    m_matched = m_listing && matches && walkPattern && *walkPattern == m_pattern;
     if (m_matched)
-        m_matching = folders.matches();
+        m_matching = *matches;
 }
 
 void FileList::setPattern(const QString& pattern)
@@ -26,13 +27,13 @@ void FileList::setPattern(const QString& pattern)
 int FileList::count() const
 {
     match();
-    return m_matching ? static_cast<int>(m_matching->size()) : 0;
+    return static_cast<int>(m_matching.size());
 }
 
 std::string_view FileList::name(int index) const
 {
     match();
-    return m_listing->fileName((*m_matching)[index]);
+    return m_listing->fileName(m_matching[index]);
 }
 
 void FileList::match() const
@@ -40,5 +41,6 @@ void FileList::match() const
     if (m_matched)
         return;
     m_matched = true;
-    m_matching = m_listing ? m_listing->matching(m_pattern) : nullptr;
+    m_matchedHere = m_listing ? m_listing->matching(m_pattern) : std::vector<std::uint32_t>();
+    m_matching = m_matchedHere;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FolderList;
 
@@ -34,7 +35,9 @@ private:
     std::string m_folder;
     std::shared_ptr<const FolderListing> m_listing;
     FilePattern m_pattern{QStringLiteral("*.*")};
-    // Indexes of m_listing's files.
-    mutable std::shared_ptr<const FolderListing::Matches> m_matching;
+    // Indexes of m_listing's files: the matches it came with, or those
+    // matched here.
+    mutable FolderListing::Matches m_matching;
+    mutable std::vector<std::uint32_t> m_matchedHere;
     mutable bool m_matched = false;
 };

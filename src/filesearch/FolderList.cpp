@@ -39,7 +39,7 @@ bool FolderList::returnToKept(const std::string& path)
             dropKept(i + 1);
             m_path.resize(end);
             m_chain.resize(top + i + 1);
-            show(m_kept.back().listing, m_kept.back().matches);
+            show(m_kept.back().listing);
             return true;
         }
     }
@@ -56,9 +56,10 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     endWalk();
     std::erase_if(m_retired, [](const std::unique_ptr<ReadAhead>& old) { return old->finished(); });
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
-    ReadAhead::Taken start = m_readAhead->start(FolderListing::of(entries), std::move(folder));
-    m_kept.push_back({start.listing, start.matches, std::move(start.folder)});
-    show(std::move(start.listing), std::move(start.matches));
+    ReadAhead::Taken start =
+        m_readAhead->start(FolderListing::of(entries, m_readAhead->pattern()), std::move(folder));
+    m_kept.push_back({start.listing, std::move(start.folder)});
+    show(std::move(start.listing));
     return 0;
 }
 
@@ -75,8 +76,8 @@ int FolderList::enterSubfolder(int index)
         m_path += '/';
     m_path += name;
     m_chain.push_back(m_path.size());
-    m_kept.push_back({taken.listing, taken.matches, std::move(taken.folder)});
-    show(std::move(taken.listing), std::move(taken.matches));
+    m_kept.push_back({taken.listing, std::move(taken.folder)});
+    show(std::move(taken.listing));
     return 0;
 }
 
@@ -98,7 +99,6 @@ void FolderList::endWalk()
         // once they are done, or when the list goes.
         m_retired.push_back(std::move(m_readAhead));
     }
-    m_matches.reset();
 }
 
 void FolderList::dropKept(std::size_t from)
@@ -108,11 +108,9 @@ void FolderList::dropKept(std::size_t from)
     m_kept.resize(from);
 }
 
-void FolderList::show(std::shared_ptr<const FolderListing> listing,
-                      std::shared_ptr<const FolderListing::Matches> matches)
+void FolderList::show(std::shared_ptr<const FolderListing> listing)
 {
     m_listing = std::move(listing);
-    m_matches = std::move(matches);
     m_highlighted = currentRow();
     m_listener.folderListChanged();
 }

@@ -70,7 +70,10 @@ public:
     {
         return m_readAhead ? m_readAhead->pattern() : nullptr;
     }
-    const std::shared_ptr<const FolderListing::Matches>& matches() const { return m_matches; }
+    const FolderListing::Matches* matches() const
+    {
+        return m_readAhead && m_listing ? m_listing->matches() : nullptr;
+    }
 
     int chainLength() const { return static_cast<int>(m_chain.size()); }
     int rowCount() const { return chainLength() + count(); }
@@ -91,13 +94,11 @@ private:
     struct Kept
     {
         std::shared_ptr<const FolderListing> listing;
-        std::shared_ptr<const FolderListing::Matches> matches;
         ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
     // Shows the listing of the folder m_path and m_chain now give.
-    void show(std::shared_ptr<const FolderListing> listing,
-              std::shared_ptr<const FolderListing::Matches> matches = nullptr);
+    void show(std::shared_ptr<const FolderListing> listing);
     // Makes the kept folder at path the current one; false when none is.
     bool returnToKept(const std::string& path);
 
@@ -112,7 +113,6 @@ private:
     // back rather than made again for every folder.
     std::vector<std::size_t> m_chain;
     std::shared_ptr<const FolderListing> m_listing;
-    std::shared_ptr<const FolderListing::Matches> m_matches;
     int m_highlighted = -1;
     std::unique_ptr<ReadAhead> m_readAhead;            // while a walk runs
     std::vector<std::unique_ptr<ReadAhead>> m_retired; // of ended walks, workers finishing

@@ -2,6 +2,7 @@
 
 #include "filesearch/FilePattern.h"
 #include "filesearch/NameKey.h"
+#include "filesearch/SharedBlock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,34 +130,44 @@ void sortByKey(Item* items, std::size_t count, KeyOf keyOf, NameOf nameOf)
 
 } // namespace
 
-std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entries)
+std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entries,
+                                                       const FilePattern* pattern)
 {
-    // First what it takes: the entries shown and the bytes of their names and
-    // of the keys that differ from them. Only names beyond ASCII need their
-    // keys made now, by Unicode folding; they are kept for the filling.
+    // First what it takes: the entries shown, the bytes of their names and
+    // of the keys that differ from them, and the files the pattern matches.
+    // Only names beyond ASCII need their keys made now, by Unicode folding;
+    // they are kept for the filling.
     std::size_t folders = 0;
     std::size_t files = 0;
     std::size_t textBytes = 0;
-    // What folding each name shown takes, and the keys of names beyond ASCII
-    // one after another with their lengths (0: the key is the name), for the
-    // filling; kept for the thread's next folder.
+    // What folding each name shown takes, the keys of names beyond ASCII one
+    // after another with their lengths (0: the key is the name), and the
+    // files matched, for the filling; kept for the thread's next folder.
     thread_local std::vector<namekey::Folding> foldings;
     thread_local std::string unicodeKeys;
     thread_local std::vector<std::uint16_t> unicodeLengths;
+    thread_local std::vector<std::uint32_t> matched;
     foldings.clear();
     unicodeKeys.clear();
     unicodeLengths.clear();
+    matched.clear();
+    char asciiKey[LongestName];
     for (const FolderEntry entry : entries) {
         if (!shown(entry))
             continue;
-        ++(entry.kind == FolderEntry::Kind::File ? files : folders);
+        const bool isFile = entry.kind == FolderEntry::Kind::File;
         textBytes += entry.name.size();
         foldings.push_back(namekey::foldingOf(entry.name));
+        std::string_view key = entry.name;
         switch (foldings.back()) {
         case namekey::Folding::None:
             break;
         case namekey::Folding::Ascii:
             textBytes += entry.name.size();
+            if (isFile && pattern) {
+                namekey::foldAscii(entry.name, asciiKey);
+                key = std::string_view(asciiKey, entry.name.size());
+            }
             break;
         case namekey::Folding::Unicode: {
             // A few times the name's length at most (an undecodable byte
@@ -169,26 +180,33 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
             } else {
                 unicodeLengths.push_back(static_cast<std::uint16_t>(unicodeKeys.size() - start));
                 textBytes += unicodeKeys.size() - start;
+                key = std::string_view(unicodeKeys).substr(start);
             }
             break;
         }
         }
+        if (isFile && pattern && pattern->matches(key))
+            matched.push_back(static_cast<std::uint32_t>(files));
+        ++(isFile ? files : folders);
     }
     if (textBytes > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("A folder holds more names than a listing can.");
 
-    auto listing = std::make_shared<FolderListing>();
+    // One block for the listing, its records, its matches and the text.
+    const std::size_t records = folders + files;
+    char* room = nullptr;
+    auto listing = makeSharedWithRoom<FolderListing>(
+        records * sizeof(Entry) + matched.size() * sizeof(std::uint32_t) + textBytes, room);
+    auto* const entryRoom = reinterpret_cast<Entry*>(room);
+    auto* const matchRoom = reinterpret_cast<std::uint32_t*>(entryRoom + records);
+    char* const text = reinterpret_cast<char*>(matchRoom + matched.size());
+    listing->m_entries = entryRoom;
+    listing->m_text = text;
     listing->m_folderCount = folders;
     listing->m_fileCount = files;
     listing->m_textBytes = textBytes;
-    // One buffer for the records and, after them, the text.
-    const std::size_t records = folders + files;
-    listing->m_entries = std::make_unique_for_overwrite<Entry[]>(
-        records + (textBytes + sizeof(Entry) - 1) / sizeof(Entry));
-    char* const text = reinterpret_cast<char*>(listing->m_entries.get() + records);
-    listing->m_text = text;
 
-    Entry* nextFolder = listing->m_entries.get();
+    Entry* nextFolder = entryRoom;
     Entry* nextFile = nextFolder + folders;
     std::size_t at = 0;
     const char* unicodeKey = unicodeKeys.data();
@@ -224,45 +242,46 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
         }
     }
 
+    const FolderListing& made = *listing;
+    sortByKey(
+        entryRoom, folders, [&made](const Entry& entry) { return made.key(entry); },
+        [&made](const Entry& entry) { return made.name(entry); });
+    if (pattern) {
+        std::copy(matched.begin(), matched.end(), matchRoom);
+        sortByKey(
+            matchRoom, matched.size(),
+            [&made](std::uint32_t index) { return made.key(made.file(index)); },
+            [&made](std::uint32_t index) { return made.name(made.file(index)); });
+        listing->m_matches = Matches(matchRoom, matched.size());
+        listing->m_matched = true;
+    }
+
     if (foldings.capacity() > LargestKept) {
         std::vector<namekey::Folding>().swap(foldings);
         std::vector<std::uint16_t>().swap(unicodeLengths);
     }
+    if (matched.capacity() > LargestKept)
+        std::vector<std::uint32_t>().swap(matched);
     if (unicodeKeys.capacity() > LargestKept * 8)
         std::string().swap(unicodeKeys);
-    sortByKey(
-        listing->m_entries.get(), folders,
-        [&listing](const Entry& entry) { return listing->key(entry); },
-        [&listing](const Entry& entry) { return listing->name(entry); });
     return listing;
 }
 
 std::size_t FolderListing::bytes() const
 {
-    return sizeof(*this) + (m_folderCount + m_fileCount) * sizeof(Entry) + m_textBytes;
+    return sizeof(*this) + (m_folderCount + m_fileCount) * sizeof(Entry) +
+           m_matches.size() * sizeof(std::uint32_t) + m_textBytes;
 }
 
-std::shared_ptr<const FolderListing::Matches>
-FolderListing::matching(const FilePattern& pattern) const
+std::vector<std::uint32_t> FolderListing::matching(const FilePattern& pattern) const
 {
-    // Most folders match nothing; they all share one empty result, held by
-    // nobody, so no count is kept for it either.
-    static const Matches none;
-    // Matched into a buffer kept for the thread's next folder, then copied
-    // once at their size.
-    thread_local Matches found;
-    found.clear();
+    std::vector<std::uint32_t> found;
     for (std::size_t i = 0; i < m_fileCount; ++i) {
         if (pattern.matches(fileKey(i)))
             found.push_back(static_cast<std::uint32_t>(i));
     }
-    if (found.empty())
-        return std::shared_ptr<const Matches>(std::shared_ptr<const Matches>(), &none);
     sortByKey(
         found.data(), found.size(), [this](std::uint32_t index) { return key(file(index)); },
         [this](std::uint32_t index) { return name(file(index)); });
-    auto matches = std::make_shared<Matches>(found.begin(), found.end());
-    if (found.capacity() > LargestKept)
-        Matches().swap(found);
-    return matches;
+    return found;
 }

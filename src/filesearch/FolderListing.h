@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,18 +18,25 @@ class FilePattern;
 // shows only the files that match, and most do not.
 //
 // Compact, since the read-ahead holds many listings at once and a folder may
-// hold 100,000 names: the records and every name and key lie in one buffer,
-// a key only where it differs from its name, and each entry is an 8-byte
-// record. A listing is sized before it is filled, so building one takes the
-// same two allocations whatever the folder holds.
+// hold 100,000 names: each entry is an 8-byte record, a key is kept only
+// where it differs from its name, and a listing made for a pattern holds the
+// files it matches as 4-byte indexes. All of it lies in one block with the
+// listing and its shared count: a listing is sized before it is filled, so
+// making one, its matches included, is one allocation whatever the folder
+// holds.
 class FolderListing
 {
 public:
     // An empty folder's listing.
     FolderListing() = default;
+    // Its records point into the block it was made in.
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
 
-    // The listing of what a reader reported.
-    static std::shared_ptr<const FolderListing> of(const FolderEntries& entries);
+    // The listing of what a reader reported, with the files pattern matches
+    // when one is given.
+    static std::shared_ptr<const FolderListing> of(const FolderEntries& entries,
+                                                   const FilePattern* pattern = nullptr);
 
     std::size_t folderCount() const { return m_folderCount; }
     std::string_view folderName(std::size_t index) const { return name(m_entries[index]); }
@@ -45,10 +53,13 @@ public:
     // The heap the listing holds, itself included.
     std::size_t bytes() const;
 
-    // Indexes of the files pattern matches, in name order without regard to
-    // case, names whose keys tie by their exact bytes.
-    using Matches = std::vector<std::uint32_t>;
-    std::shared_ptr<const Matches> matching(const FilePattern& pattern) const;
+    // Indexes of files, in name order without regard to case, names whose
+    // keys tie by their exact bytes.
+    using Matches = std::span<const std::uint32_t>;
+    // The files the pattern given to of() matches; null when none was given.
+    const Matches* matches() const { return m_matched ? &m_matches : nullptr; }
+    // The files another pattern matches.
+    std::vector<std::uint32_t> matching(const FilePattern& pattern) const;
 
 private:
     struct Entry
@@ -71,10 +82,13 @@ private:
         return {m_text + entry.at + entry.nameLength, entry.keyLength};
     }
 
-    // The subfolders, then the files, then the text of their names and keys.
-    std::unique_ptr<Entry[]> m_entries;
-    const char* m_text = nullptr; // in m_entries' buffer
+    // In the listing's block: the subfolders, then the files, then the
+    // matches, then the text of names and keys.
+    const Entry* m_entries = nullptr;
+    Matches m_matches;
+    const char* m_text = nullptr;
     std::size_t m_folderCount = 0;
     std::size_t m_fileCount = 0;
     std::size_t m_textBytes = 0;
+    bool m_matched = false;
 };

@@ -11,6 +11,12 @@
 
 bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& strReturnTo)
 {
+    return walk(strFolder, strReturnTo, 0);
+}
+
+bool FolderWalk::walk(const std::string& strFolder, const std::string& strReturnTo,
+                      std::size_t depth)
+{
     intSearching = true;
     m_view.letEventsRun();
     if (!intSearching)
@@ -18,10 +24,10 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
 
     int n = m_dirList.count();
     bool vanished = false;
-    // Assigned at each turn, so their room is allocated once for the folder,
-    // not once for each subfolder.
-    std::string previous;
-    std::string folder;
+    if (depth == m_levels.size())
+        m_levels.emplace_back();
+    std::string& previous = m_levels[depth].previous;
+    std::string& folder = m_levels[depth].folder;
     while (n > 0 && intSearching) {
         previous = m_dirList.path();
         if (m_dirList.setPath(strFolder) != 0) {
@@ -45,7 +51,7 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
             }
             if (error == 0) {
                 folder = m_dirList.path();
-                if (WalkFolder(folder, previous))
+                if (walk(folder, previous, depth + 1))
                     return true;
             } else if (error != EXDEV) {
                 skippedFolders.add(m_dirList.subfolderPath(index));

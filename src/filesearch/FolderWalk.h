@@ -2,6 +2,8 @@
 
 #include "filesearch/SkippedFolders.h"
 
+#include <cstddef>
+#include <deque>
 #include <string>
 
 class Dialogs;
@@ -44,6 +46,14 @@ public:
     bool WalkFolder(const std::string& strFolder, const std::string& strReturnTo);
 
 private:
+    // The paths one level of the walk keeps while its subfolders are walked.
+    struct Level
+    {
+        std::string previous;
+        std::string folder;
+    };
+
+    bool walk(const std::string& strFolder, const std::string& strReturnTo, std::size_t depth);
     bool addFiles();
 
     FolderList& m_dirList;
@@ -51,4 +61,8 @@ private:
     FoundFiles& m_found;
     Dialogs& m_dialogs;
     FolderWalkView& m_view;
+    // One per depth the walk has reached, kept from folder to folder and
+    // from walk to walk, so a folder's paths reuse their level's room; a
+    // deque, so the levels above keep theirs while a deeper one is added.
+    std::deque<Level> m_levels;
 };

@@ -16,6 +16,11 @@ enum class SlotState : std::uint8_t
 
 namespace {
 
+// Past this, the buffer a thread reads folders into is given back rather than
+// kept for its next folder: a folder of many names leaves no large buffer
+// behind.
+constexpr std::size_t LargestEntriesKept = std::size_t{256} << 10;
+
 // One subfolder of a read folder. Whoever moves its state from Pending to
 // Reading reads it; a worker that read it stores the folder, then moves the
 // state on to Ready, and only the walk takes a Ready folder out. The walk
@@ -38,8 +43,7 @@ struct ReadAhead::Folder
 
     int error = 0;
     std::exception_ptr failure;
-    std::shared_ptr<const FolderListing> listing;
-    std::shared_ptr<const FolderListing::Matches> matches;
+    std::shared_ptr<const FolderListing> listing; // with its matches, given a pattern
     std::size_t bytes = 0;
 
     // Held while a walkable subfolder is still to be opened through it.
@@ -105,21 +109,19 @@ ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
     auto folder = std::make_shared<Folder>();
     folder->listing = std::move(listing);
     folder->open = std::move(open);
-    if (m_pattern)
-        folder->matches = folder->listing->matching(*m_pattern);
     prepare(*folder);
     m_start = folder;
     if (m_workerCount > 0 && folder->walkable > 0) {
         const std::lock_guard lock(m_mutex);
         enqueue(folder);
     }
-    return {0, folder->listing, folder->matches, folder};
+    return {0, folder->listing, folder};
 }
 
 ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
 {
     if (index < 0 || index >= parent->slotCount())
-        return {EBADF, nullptr, nullptr, nullptr};
+        return {EBADF, nullptr, nullptr};
     Slot& slot = parent->subfolderSlots[index];
     FolderRef folder;
     SlotState state = slot.state.load(std::memory_order_acquire);
@@ -150,15 +152,15 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
             state = slot.state.load(std::memory_order_acquire);
         }
         if (state != SlotState::Ready)
-            return {EBADF, nullptr, nullptr, nullptr};
+            return {EBADF, nullptr, nullptr};
         folder = takeReady(*parent, index);
     }
 
     if (folder->failure)
         std::rethrow_exception(folder->failure);
     if (folder->error != 0)
-        return {folder->error, nullptr, nullptr, nullptr};
-    return {0, folder->listing, folder->matches, folder};
+        return {folder->error, nullptr, nullptr};
+    return {0, folder->listing, folder};
 }
 
 // Only the walk takes a folder out of a Ready slot, and nothing else touches
@@ -195,19 +197,19 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     folder->depth = parent->depth + 1;
     folder->place = parent->place.subfolder(index, parent->slotCount());
     // The parent stays open while this subfolder is unopened, and its
-    // listing never changes.
-    const std::string name(parent->listing->folderName(index));
-    FolderEntries entries;
+    // listing never changes. The name and the entries are read into room
+    // kept for the thread's next folder; only a listing is made anew.
+    thread_local std::string name;
+    thread_local FolderEntries entries;
+    name = parent->listing->folderName(index);
     try {
         folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
         if (folder->error == 0) {
-            folder->listing = FolderListing::of(entries);
+            folder->listing = FolderListing::of(entries, pattern());
             folder->bytes = folder->listing->bytes();
-            if (m_pattern) {
-                folder->matches = folder->listing->matching(*m_pattern);
-                folder->bytes += folder->matches->capacity() * sizeof(std::uint32_t);
-            }
         }
+        if (entries.capacity() > LargestEntriesKept)
+            entries = FolderEntries();
     } catch (...) {
         folder->failure = std::current_exception();
         folder->listing.reset();

@@ -41,8 +41,7 @@ public:
     struct Taken
     {
         int error = 0;
-        std::shared_ptr<const FolderListing> listing;
-        std::shared_ptr<const FolderListing::Matches> matches; // with a pattern only
+        std::shared_ptr<const FolderListing> listing; // with its matches, given a pattern
         FolderRef folder; // what to take the folder's own subfolders from
     };
 
@@ -73,7 +72,8 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The walk's start folder, already read and held open by the caller.
+    // The walk's start folder, already read and held open by the caller, and
+    // listed with pattern().
     Taken start(std::shared_ptr<const FolderListing> listing, std::unique_ptr<OpenFolder> open);
 
     // Subfolder index of parent: ready, waited for while a worker reads it,

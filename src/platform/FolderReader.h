@@ -96,6 +96,9 @@ public:
     }
     // Keeps the buffer for the next folder read into it.
     void clear() { m_size = 0; }
+    // The bytes the buffer has room for: one kept from folder to folder is
+    // given back once a large folder has made it large.
+    std::size_t capacity() const { return m_capacity; }
     bool empty() const { return m_size == 0; }
 
     Iterator begin() const { return Iterator(m_bytes.get()); }

@@ -273,8 +273,7 @@ std::vector<Listed> foldersOf(const FolderListing& listing)
 std::vector<Listed> filesOf(const FolderListing& listing)
 {
     std::vector<Listed> files;
-    const auto matches = listing.matching(FilePattern());
-    for (const std::uint32_t i : *matches)
+    for (const std::uint32_t i : listing.matching(FilePattern()))
         files.push_back({std::string(listing.fileName(i)), std::string(listing.fileKey(i))});
     return files;
 }
@@ -375,11 +374,66 @@ TEST(FolderListingTest, ALargeFolderListsEveryNameInTheOrderOfItsKeys)
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(listing->fileCount(), expected.size());
     EXPECT_EQ(listing->folderCount(), 0u);
-    const auto matches = listing->matching(FilePattern());
-    ASSERT_EQ(matches->size(), expected.size());
+    const std::vector<std::uint32_t> matches = listing->matching(FilePattern());
+    ASSERT_EQ(matches.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(listing->fileName((*matches)[i]), expected[i].second) << i;
-        ASSERT_EQ(listing->fileKey((*matches)[i]), expected[i].first) << i;
+        ASSERT_EQ(listing->fileName(matches[i]), expected[i].second) << i;
+        ASSERT_EQ(listing->fileKey(matches[i]), expected[i].first) << i;
+    }
+    // Made for a pattern, the listing holds the same matches itself.
+    const FilePattern every;
+    const auto matched = FolderListing::of(entries, &every);
+    ASSERT_NE(matched->matches(), nullptr);
+    EXPECT_THAT(*matched->matches(), ElementsAreArray(matches));
+}
+
+// The names of the files a listing made for a pattern holds as matched.
+std::vector<std::string> heldMatches(const FolderListing& listing)
+{
+    std::vector<std::string> names;
+    for (const std::uint32_t i : *listing.matches())
+        names.emplace_back(listing.fileName(i));
+    return names;
+}
+
+TEST(FolderListingTest, AListingMadeForAPatternHoldsTheFilesItMatchesByTheirKeys)
+{
+    using Kind = FolderEntry::Kind;
+    // Keys made each way: none (the name), ASCII capitals lowered, Unicode
+    // folding that changes the name and Unicode that leaves it.
+    const std::vector<FakeFolderReader::Entry> listed{
+        {"README.TXT"},       {"notes.txt"}, {"\xc3\x84RGER.TXT"},      {"\xc3\xa4rger.txt"},
+        {"\xe2\x84\xaa.txt"}, {"data.dat"},  {"sub.txt", Kind::Folder}, {".hidden.txt"}};
+    struct Case
+    {
+        const char* pattern;
+        std::vector<std::string> matched;
+    };
+    const Case cases[] = {
+        {"*.txt",
+         {"\xe2\x84\xaa.txt", "notes.txt", "README.TXT", "\xc3\x84RGER.TXT", "\xc3\xa4rger.txt"}},
+        {"readme.*", {"README.TXT"}},
+        {"K.TXT", {"\xe2\x84\xaa.txt"}},
+        {"\xc3\x84*", {"\xc3\x84RGER.TXT", "\xc3\xa4rger.txt"}},
+        {"*.dat", {"data.dat"}},
+        {"sub.*", {}},
+        {"zzz", {}},
+    };
+    FolderEntries entries;
+    for (const auto& entry : listed)
+        entries.add(entry.name, entry.kind);
+    EXPECT_EQ(FolderListing::of(entries)->matches(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const FilePattern pattern{QString::fromUtf8(c.pattern)};
+        const auto listing = FolderListing::of(entries, &pattern);
+        ASSERT_NE(listing->matches(), nullptr);
+        EXPECT_THAT(heldMatches(*listing), ElementsAreArray(c.matched));
+        const auto plain = FolderListing::of(entries);
+        std::vector<std::string> matchedAfter;
+        for (const std::uint32_t i : plain->matching(pattern))
+            matchedAfter.emplace_back(plain->fileName(i));
+        EXPECT_THAT(matchedAfter, ElementsAreArray(c.matched));
     }
 }
 
