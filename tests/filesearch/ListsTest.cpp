@@ -645,6 +645,42 @@ TEST(PosixFolderReaderTest, AFolderOfMoreNamesThanOneReadTakesListsEachNameOnce)
                 ElementsAre(std::pair{std::string("only"), FolderEntry::Kind::File}));
 }
 
+TEST(PosixFolderReaderTest, NamesOfEveryLengthAreReadWhole)
+{
+    // A record ends 8-byte aligned after its name's zero: names from one byte
+    // to past five words cover every place the zero can take in the record's
+    // last word, and records too short for a whole word; the longest name a
+    // file system allows, a folder among them, and bytes with the top bit
+    // set, which the search for the zero must not take for it.
+    TempTree tree;
+    std::vector<std::string> expected;
+    for (std::size_t length = 1; length <= 41; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i)
+            name += static_cast<char>('a' + i % 26);
+        if (length == 2 || length == 3)
+            name[0] = 'x'; // not "." or ".."
+        tree.add(name);
+        expected.push_back(name);
+    }
+    tree.add(std::string(255, 'z'));
+    expected.push_back(std::string(255, 'z'));
+    tree.add("folder-of-sixteen/");
+    expected.push_back("folder-of-sixteen");
+    tree.add("bytes_hi\x80\x81\x80x");
+    expected.push_back("bytes_hi\x80\x81\x80x");
+    std::sort(expected.begin(), expected.end());
+
+    PosixFolderReader reader;
+    FolderEntries entries;
+    ASSERT_EQ(reader.read(tree.root, entries), 0);
+    std::vector<std::string> names;
+    for (const FolderEntry entry : entries)
+        names.emplace_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+}
+
 TEST(PosixFolderReaderTest, EntryKindsAreTheSameWithTheRecordsTypeAndWithoutOne)
 {
     // File systems that give no type in their records (DT_UNKNOWN) must list

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -40,6 +42,27 @@ bool isDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// The length of a record's name. The kernel ends every record 8-byte aligned
+// right after the name's terminating zero and its padding (filldir64), so the
+// terminator lies in the record's last eight bytes: one word finds it rather
+// than a scan of the whole name, which every name of every folder took.
+std::size_t nameLength(const dirent64* entry)
+{
+    constexpr std::size_t nameAt = offsetof(dirent64, d_name);
+    const std::size_t room = entry->d_reclen - nameAt; // the name, its zero, padding
+    if (room >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, entry->d_name + room - 8, sizeof word);
+        // The lowest byte that is zero sets its top bit here; bytes above
+        // it may be marked falsely, never one below it.
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        const std::uint64_t zeros = (word - ones) & ~word & (0x80 * ones);
+        if (zeros != 0)
+            return room - 8 + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+    }
+    return std::strlen(entry->d_name);
+}
+
 int list(const PosixOpenFolder& folder, FolderEntries& entries)
 {
     // getdents64 straight into a buffer on the stack: no DIR and its buffer
@@ -62,7 +85,7 @@ int list(const PosixOpenFolder& folder, FolderEntries& entries)
             at += entry->d_reclen;
             if (isDot(entry->d_name))
                 continue;
-            const std::string_view name(entry->d_name);
+            const std::string_view name(entry->d_name, nameLength(entry));
             // Most entries are files or folders, whose records say so: only
             // the others take entryKind's look at what they are.
             FolderEntry::Kind kind = FolderEntry::Kind::File;
