@@ -94,10 +94,12 @@ int CdPlayback::heardPosition()
 void CdPlayback::run(int from, int to)
 {
     // Sectors read but not yet written lie in [used, filled). A write can
-    // leave part of a sector behind, so there is room for one more than the
-    // most that is written at once.
+    // leave part of a sector behind, and take a remainder of less than a
+    // chunk on top of the most gathered at once, so there is room for a
+    // chunk and a sector more.
+    constexpr std::size_t chunkBytes = ChunkSectors * CdDrive::SectorBytes;
     constexpr std::size_t mostWritten = WriteSectors * CdDrive::SectorBytes;
-    std::vector<std::uint8_t> buffer(mostWritten + CdDrive::SectorBytes);
+    std::vector<std::uint8_t> buffer(mostWritten + chunkBytes + CdDrive::SectorBytes);
     std::size_t used = 0;
     std::size_t filled = 0;
     std::uint64_t written = 0;
@@ -158,13 +160,17 @@ void CdPlayback::run(int from, int to)
         // least): gathering a write then takes no longer than hearing what
         // is queued on any drive that reads at least as fast as it plays, so
         // the stream does not run dry, and a new stream starts after its
-        // first chunk.
+        // first chunk. The sound server asks for a little more than it
+        // played since its last request (what its sink took in the
+        // meantime); a remainder of less than a chunk rides along, since a
+        // write of its own costs the server and the program a wake-up each.
         const std::uint64_t played = m_output.playedFrames() * AudioOutput::FrameBytes;
         const std::uint64_t queued = written > played ? written - played : 0;
         const auto ahead = static_cast<std::size_t>(std::min<std::uint64_t>(queued, mostWritten));
-        const std::size_t chunkBytes = ChunkSectors * CdDrive::SectorBytes;
-        const std::size_t wanted =
-            std::min(static_cast<std::size_t>(writable), std::max(chunkBytes, ahead));
+        const auto offered = static_cast<std::size_t>(writable);
+        std::size_t wanted = std::min(offered, std::max(chunkBytes, ahead));
+        if (offered - wanted < chunkBytes)
+            wanted = offered;
         while (filled - used < wanted && next < end && !stopRequested())
             if (!readChunk())
                 break;
