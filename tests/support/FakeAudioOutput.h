@@ -24,6 +24,8 @@
 //   commands end at once and nothing ever waits on the test.
 //
 // In every mode it counts starts and keeps the media names it was given.
+// Recording, it can also lend room of its own for each write, as the
+// PulseAudio output does (lendRoom).
 class FakeAudioOutput : public AudioOutput
 {
 public:
@@ -84,6 +86,21 @@ public:
         m_changed.notify_all();
         m_changed.wait(lock,
                        [this] { return !m_running || (m_waiting && m_written == m_allowed); });
+    }
+
+    // Recording: from now on each writeBuffer lends room of at most `bytes`,
+    // and writes are expected from it; writesFromElsewhere counts those
+    // that were not.
+    void lendRoom(std::size_t bytes)
+    {
+        require(Mode::Recording, "lendRoom");
+        std::lock_guard lock(m_mutex);
+        m_room.assign(bytes, 0);
+    }
+    int writesFromElsewhere()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_writesFromElsewhere;
     }
 
     // Recording: the bytes played so far by the current or last stream.
@@ -159,9 +176,19 @@ public:
         }
         return static_cast<long>(m_capacity);
     }
+    std::uint8_t* writeBuffer(std::size_t& bytes) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_room.empty())
+            return nullptr;
+        bytes = std::min(bytes, m_room.size());
+        return m_room.data();
+    }
     bool write(const std::uint8_t* data, std::size_t bytes) override
     {
         std::lock_guard lock(m_mutex);
+        if (!m_room.empty() && (data != m_room.data() || bytes > m_room.size()))
+            ++m_writesFromElsewhere;
         // Only the recording output keeps the bytes; the others play for
         // minutes in some tests and only count them.
         if (m_mode == Mode::Recording) {
@@ -268,7 +295,9 @@ private:
     std::vector<std::string> m_mediaNames;
     std::vector<std::uint8_t> m_bytes;     // recording: everything written to the stream
     std::vector<std::size_t> m_writeSizes; // recording: each write's size
-    std::uint64_t m_written = 0;           // bytes written to the stream
-    std::uint64_t m_played = 0;            // recording: bytes played
-    std::uint64_t m_allowed = 0;           // stepped: bytes time has let through
+    std::vector<std::uint8_t> m_room;      // recording: what writeBuffer lends, when it does
+    int m_writesFromElsewhere = 0;
+    std::uint64_t m_written = 0; // bytes written to the stream
+    std::uint64_t m_played = 0;  // recording: bytes played
+    std::uint64_t m_allowed = 0; // stepped: bytes time has let through
 };

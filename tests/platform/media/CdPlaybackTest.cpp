@@ -77,6 +77,39 @@ TEST(CdPlayback, RefillsGoOutInOneWriteOfUpToASecondAndANewStreamStartsAfterOneC
     playback.stop();
 }
 
+// An output that lends room of its own gets the sectors read straight into
+// it, a write per room, however the room's size splits the sectors: a
+// frame, a frame either side of a sector, a sector, and 64 KiB. Silence for
+// an unreadable sector and the end where the audio stops short fall inside
+// such writes.
+TEST(CdPlayback, SectorsAreReadIntoTheRoomTheOutputLendsWhateverItsSize)
+{
+    for (const std::size_t room : {4u, 2348u, 2352u, 2356u, 65472u}) {
+        SCOPED_TRACE(room);
+        FakeCdDrive drive(Disc{{40}});
+        drive.makeUnreadable(20);
+        drive.endAudioAt(33, "its data file ends early");
+        auto output = FakeAudioOutput::recording();
+        output->lendRoom(room);
+        CdPlayback playback(drive, *output);
+        std::string error;
+        ASSERT_TRUE(playback.start(0, 40, error)) << error;
+        output->advance(40 * FramesPerSector);
+        playback.waitFinished();
+
+        std::vector<std::uint8_t> expected = discBytes(0, 33);
+        std::fill(expected.begin() + 20 * 2352, expected.begin() + 21 * 2352, 0);
+        EXPECT_EQ(output->heard(), expected);
+        EXPECT_EQ(output->writesFromElsewhere(), 0);
+        const std::vector<std::size_t> sizes = output->writeSizes();
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), room);
+        const CdPlayback::Status status = playback.status();
+        EXPECT_FALSE(status.active);
+        EXPECT_EQ(status.position, 33);
+        EXPECT_EQ(status.failure, "its data file ends early");
+    }
+}
+
 TEST(CdPlayback, PauseAndResumeDoNotSkip)
 {
     MciRig rig(threeTracks);

@@ -93,15 +93,16 @@ int CdPlayback::heardPosition()
 
 void CdPlayback::run(int from, int to)
 {
-    // Sectors read but not yet written lie in [used, filled). A write can
-    // leave part of a sector behind, and take a remainder of less than a
-    // chunk on top of the most gathered at once, so there is room for a
-    // chunk and a sector more.
-    constexpr std::size_t chunkBytes = ChunkSectors * CdDrive::SectorBytes;
-    constexpr std::size_t mostWritten = WriteSectors * CdDrive::SectorBytes;
-    std::vector<std::uint8_t> buffer(mostWritten + chunkBytes + CdDrive::SectorBytes);
-    std::size_t used = 0;
-    std::size_t filled = 0;
+    constexpr std::size_t sectorBytes = CdDrive::SectorBytes;
+    constexpr std::size_t chunkBytes = ChunkSectors * sectorBytes;
+    constexpr std::size_t mostWritten = WriteSectors * sectorBytes;
+    // Where a write goes when the output lends no room of its own: the most
+    // gathered at once and a remainder of less than a chunk on top.
+    std::vector<std::uint8_t> ownRoom;
+    // A write ends where the output's room does, which may split a sector;
+    // its last `carried` bytes wait here for the next write.
+    std::vector<std::uint8_t> split(sectorBytes);
+    std::size_t carried = 0;
     std::uint64_t written = 0;
     int next = from;
     int end = to; // or where the disc's audio turns out to end
@@ -111,24 +112,17 @@ void CdPlayback::run(int from, int to)
         std::lock_guard lock(m_mutex);
         return m_stopRequested;
     };
-    // Reads the next chunk of sectors after what the buffer holds; false when
-    // nothing more was read (no whole sector fits in, or the audio ends).
-    auto readChunk = [&] {
-        if (used > 0) {
-            std::memmove(buffer.data(), buffer.data() + used, filled - used);
-            filled -= used;
-            used = 0;
-        }
-        const int room = static_cast<int>((buffer.size() - filled) / CdDrive::SectorBytes);
-        int count = std::min({ChunkSectors, end - next, room});
+    // Reads up to count sectors from `next` into `into`; returns how many
+    // were read, fewer only where the disc's audio turns out to end.
+    auto readSectors = [&](int count, std::uint8_t* into) {
+        count = std::min(count, end - next);
         if (count <= 0)
-            return false;
-        std::uint8_t* into = buffer.data() + filled;
+            return 0;
         if (!m_drive.readAudio(next, count, into)) {
             // Read sector by sector so that only the unreadable ones
             // turn into silence, and playing stops where the audio ends.
             for (int i = 0; i < count; ++i) {
-                std::uint8_t* sector = into + i * CdDrive::SectorBytes;
+                std::uint8_t* sector = into + i * sectorBytes;
                 if (m_drive.readAudio(next + i, 1, sector))
                     continue;
                 failure = m_drive.lastingReadFailure();
@@ -137,16 +131,39 @@ void CdPlayback::run(int from, int to)
                     end = next + i;
                     break;
                 }
-                std::memset(sector, 0, CdDrive::SectorBytes);
+                std::memset(sector, 0, sectorBytes);
             }
         }
         next += count;
-        filled += static_cast<std::size_t>(count) * CdDrive::SectorBytes;
-        return count > 0;
+        return count;
+    };
+    // Fills `room` bytes with what comes next: what is left of a split
+    // sector, whole sectors read straight into place a chunk at a time,
+    // and the first part of one more. Returns the bytes filled, fewer only
+    // at the end of the audio or when a stop is asked for.
+    auto fill = [&](std::uint8_t* room, std::size_t size) {
+        std::size_t got = std::min(carried, size);
+        std::memcpy(room, split.data() + (sectorBytes - carried), got);
+        carried -= got;
+        while (size - got >= sectorBytes && next < end && !stopRequested()) {
+            const int count = std::min(ChunkSectors, static_cast<int>((size - got) / sectorBytes));
+            const int read = readSectors(count, room + got);
+            got += static_cast<std::size_t>(read) * sectorBytes;
+            if (read < count)
+                return got;
+        }
+        if (got < size && size - got < sectorBytes && next < end && !stopRequested() &&
+            readSectors(1, split.data()) == 1) {
+            const std::size_t part = size - got;
+            std::memcpy(room + got, split.data(), part);
+            carried = sectorBytes - part;
+            got = size;
+        }
+        return got;
     };
 
     while (!stopRequested()) {
-        if (used == filled && next >= end)
+        if (carried == 0 && next >= end)
             break;
         const long writable = m_output.waitWritable();
         if (writable < 0) {
@@ -171,18 +188,31 @@ void CdPlayback::run(int from, int to)
         std::size_t wanted = std::min(offered, std::max(chunkBytes, ahead));
         if (offered - wanted < chunkBytes)
             wanted = offered;
-        while (filled - used < wanted && next < end && !stopRequested())
-            if (!readChunk())
+        // The sectors are read straight into the output's own room where it
+        // lends some (which it then sends as it is, where it would copy from
+        // a buffer of the writer's), a write for each piece of room.
+        bool ended = false;
+        while (wanted > 0 && !ended && !streamFailed) {
+            std::size_t size = wanted;
+            std::uint8_t* room = m_output.writeBuffer(size);
+            if (!room) {
+                ownRoom.resize(mostWritten + chunkBytes);
+                room = ownRoom.data();
+                size = std::min(wanted, ownRoom.size());
+            }
+            const std::size_t bytes = fill(room, size);
+            ended = bytes < size;
+            if (bytes == 0)
                 break;
-        const std::size_t bytes = std::min(wanted, filled - used);
-        if (bytes == 0)
-            continue;
-        if (!m_output.write(buffer.data() + used, bytes)) {
-            streamFailed = true;
-            break;
+            if (!m_output.write(room, bytes)) {
+                streamFailed = true;
+                break;
+            }
+            written += bytes;
+            wanted -= bytes;
         }
-        used += bytes;
-        written += bytes;
+        if (streamFailed)
+            break;
     }
 
     bool playedToEnd = false;

@@ -23,6 +23,14 @@ public:
     // Waits until the stream takes more data. Returns how many bytes it takes
     // now, 0 when woken by wake(), or -1 when the stream has failed.
     virtual long waitWritable() = 0;
+    // Room in the output's own buffer for up to `bytes` of the next write,
+    // so that audio read straight into it goes out without a copy; bytes is
+    // set to what it holds, which may be less. The room is the writer's
+    // until it writes from it (bytes that are whole frames, from its start)
+    // or the stream ends; asking again before that gives the same room.
+    // Null when the output has none to lend: the writer then writes from a
+    // buffer of its own.
+    virtual std::uint8_t* writeBuffer(std::size_t& /*bytes*/) { return nullptr; }
     virtual bool write(const std::uint8_t* data, std::size_t bytes) = 0;
     // Waits until everything written has been played; false when woken by
     // wake() first or when the stream failed.

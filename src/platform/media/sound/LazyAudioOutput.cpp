@@ -39,6 +39,12 @@ long LazyAudioOutput::waitWritable()
     return output ? output->waitWritable() : -1;
 }
 
+std::uint8_t* LazyAudioOutput::writeBuffer(std::size_t& bytes)
+{
+    AudioOutput* output = made();
+    return output ? output->writeBuffer(bytes) : nullptr;
+}
+
 bool LazyAudioOutput::write(const std::uint8_t* data, std::size_t bytes)
 {
     AudioOutput* output = made();

@@ -26,6 +26,7 @@ public:
     bool start(std::string& error) override;
     void stop() override;
     long waitWritable() override;
+    std::uint8_t* writeBuffer(std::size_t& bytes) override;
     bool write(const std::uint8_t* data, std::size_t bytes) override;
     bool drain() override;
     void wake() override;

@@ -311,16 +311,59 @@ long PulseAudioOutput::waitWritable()
     }
 }
 
+std::uint8_t* PulseAudioOutput::writeBuffer(std::size_t& bytes)
+{
+    if (!m_loop || bytes == 0)
+        return nullptr;
+    LoopLock lock(m_loop);
+    for (Lent& lent : m_lent) {
+        if (lent.held)
+            continue;
+        if (lent.bytes.empty()) {
+            lent.output = this;
+            lent.bytes.resize(LentBytes);
+        }
+        bytes = std::min(bytes, lent.bytes.size());
+        return lent.bytes.data();
+    }
+    return nullptr;
+}
+
+void PulseAudioOutput::released(void* lent)
+{
+    static_cast<Lent*>(lent)->held = false;
+}
+
 bool PulseAudioOutput::write(const std::uint8_t* data, std::size_t bytes)
 {
     if (!m_loop)
         return false;
     LoopLock lock(m_loop);
-    if (!streamGood(m_stream) ||
-        pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0)
+    if (!streamGood(m_stream))
         return false;
-    // Sent with the data, so the report costs no wake of its own.
-    askTiming();
+    Lent* lent = nullptr;
+    for (Lent& candidate : m_lent)
+        if (!candidate.held && !candidate.bytes.empty() && data == candidate.bytes.data() &&
+            bytes <= candidate.bytes.size())
+            lent = &candidate;
+    if (lent) {
+        // libpulse calls released() when it is done with the room: from its
+        // own thread once sent, or before this returns when it copies.
+        lent->held = true;
+        if (pa_stream_write_ext_free(m_stream, data, bytes, &PulseAudioOutput::released, lent, 0,
+                                     PA_SEEK_RELATIVE) != 0) {
+            lent->held = false;
+            return false;
+        }
+    } else if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
+        return false;
+    }
+    // A report with the write that completes a refill (a refill can come
+    // in several writes, a block each): sent with the data, it costs no
+    // wake of its own, and it tells where the stream stands once it has
+    // all it asked for.
+    if (pa_stream_writable_size(m_stream) == 0)
+        askTiming();
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "platform/ProductName.h"
 #include "platform/media/sound/AudioOutput.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct pa_context;
 struct pa_sink_input_info;
@@ -30,6 +32,9 @@ public:
     static constexpr std::size_t TargetBytes = 705600;
     static constexpr std::size_t RequestBytes = 352800;
     static constexpr std::size_t StartBytes = 44100;
+    // The room lent for each write: a refill and an eighth more, for the
+    // little more than a refill the server asks for at a time.
+    static constexpr std::size_t LentBytes = RequestBytes + RequestBytes / 8;
 
     PulseAudioOutput();
     ~PulseAudioOutput() override;
@@ -39,6 +44,7 @@ public:
     bool start(std::string& error) override;
     void stop() override;
     long waitWritable() override;
+    std::uint8_t* writeBuffer(std::size_t& bytes) override;
     bool write(const std::uint8_t* data, std::size_t bytes) override;
     bool drain() override;
     void wake() override;
@@ -73,6 +79,18 @@ private:
     void askTiming();
     void waitForTiming();
 
+    // Room lent to the writer. Written from, it is handed to libpulse as it
+    // is, without a copy, and stays libpulse's until libpulse lets it go
+    // (once sent; at once where it copies into memory shared with the
+    // server), so there are two: one can be filled while the other is sent.
+    struct Lent
+    {
+        PulseAudioOutput* output = nullptr;
+        std::vector<std::uint8_t> bytes;
+        bool held = false; // libpulse has it; guarded by the main loop's lock
+    };
+    static void released(void* lent);
+
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
@@ -83,6 +101,9 @@ private:
     bool m_timingAsked = false; // a timing report is on its way
     bool m_paused = false;
     std::uint64_t m_playedBytes = 0; // never goes back within a stream
+    // Members outlive the destructor's body, where the connection ends, so
+    // libpulse letting go of one as it disconnects finds it in place.
+    std::array<Lent, 2> m_lent;
     std::string m_mediaName = "CD audio";
     double m_volume = 1.0;
     // Only a volume the program was asked for is given to new streams;
