@@ -678,6 +678,13 @@ int floorRatios(int rounds)
                     median(f.windowCpu) / floorCpu, median(f.serial) / floor,
                     median(f.serialCpu) / floorCpu, median(f.walk) / floor, median(f.fd) / floor,
                     median(f.find) / floor);
+        // Each round's own figures, in milliseconds, for seeing where a median
+        // that moves comes from: the floor, the search or both.
+        std::printf("    rounds (floor / in window / serial):");
+        for (std::size_t r = 0; r < f.floorWall.size(); ++r)
+            std::printf(" %.0f/%.0f/%.0f", f.floorWall[r] * 1e3, f.window[r] * 1e3,
+                        f.serial[r] * 1e3);
+        std::printf("\n");
     }
     std::printf("load average after: %s", loadAverage().c_str());
     return 0;
