@@ -309,7 +309,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=60.0, help="span of each CPU figure")
     parser.add_argument("--settle", type=float, default=5.0,
                         help="seconds after start-up before memory is read")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="measure start-up only (no memory, idle, playing or zoom benchmark)")
+    parser.add_argument("--against", metavar="BUILD_DIR",
+                        help="with --startup-only: also start this build's Quillbay in the "
+                        "same rounds, to compare two versions under the same load")
     args = parser.parse_args()
+    if args.against and not args.startup_only:
+        parser.error("--against needs --startup-only")
 
     quillbay = os.path.join(args.build, "src", "app", "quillbay")
     minimal = os.path.join(args.build, "bench", "minimal_window")
@@ -325,6 +332,19 @@ def main():
     runtime = tempfile.mkdtemp(prefix="quillbay-figures-runtime-", dir="/dev/shm") \
         if os.path.isdir("/dev/shm") else None
     load_before = os.getloadavg()
+    if args.startup_only:
+        other = os.path.join(args.against, "src", "app", "quillbay") if args.against else None
+        if other and not os.access(other, os.X_OK):
+            sys.exit("missing " + other)
+        try:
+            results = measure_startups(args, quillbay, other, minimal, folder, runtime)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+            if runtime:
+                shutil.rmtree(runtime, ignore_errors=True)
+        results["load"] = (load_before, os.getloadavg())
+        report_startups(args, results)
+        return
     try:
         results = measure(args, quillbay, minimal, folder, runtime)
         print("zoom benchmark ...", file=sys.stderr)
@@ -335,6 +355,67 @@ def main():
             shutil.rmtree(runtime, ignore_errors=True)
     results["load"] = (load_before, os.getloadavg())
     report(args, results, bench_zoom, bench_runs)
+
+
+def time_startups(args, desktop, subjects):
+    """Starts each subject once a round, in turn, after one unmeasured round:
+    the start-up seconds of each, and for those that draw the zoom series its
+    span in each run."""
+    startups = {name: [] for name in subjects}
+    zooms = {name: [] for name, subject in subjects.items() if subject[3]}
+    for run in range(args.runs + 1):
+        for name, (argv, env, test, zooming) in subjects.items():
+            watch = ZoomWatch(desktop.env["DISPLAY"]) if zooming else None
+            try:
+                program, seconds = start_and_time(desktop, argv, env, test)
+                zoom = watch.series_seconds(program.window) if watch else None
+            finally:
+                if watch:
+                    watch.close()
+            program.end()
+            if run > 0:
+                startups[name].append(seconds)
+                if zoom is not None:
+                    zooms[name].append(zoom)
+        print("start-up run %d of %d" % (run, args.runs), file=sys.stderr)
+    return startups, zooms
+
+
+def measure_startups(args, quillbay, other, minimal, folder, runtime):
+    cue = make_disc_image(folder, [100, 100])
+    common_env = {"XDG_RUNTIME_DIR": runtime} if runtime else {}
+    quillbay_env = {**common_env, "QUILLBAY_CD": cue}
+    subjects = {"quillbay": ([quillbay], quillbay_env, quillbay_window, True)}
+    if other:
+        subjects["against"] = ([other], quillbay_env, quillbay_window, True)
+    subjects["one_label"] = ([minimal, "--label"], common_env, any_window, False)
+    with Desktop(tray=True, sound=True) as desktop:
+        startups, zooms = time_startups(args, desktop, subjects)
+    return {"startup": startups, "zoom": zooms}
+
+
+def report_startups(args, r):
+    def ms(seconds):
+        return "%.1f ms" % (seconds * 1000)
+
+    def runs(values):
+        return " ".join("%.0f" % (v * 1000) for v in values)
+
+    print("Machine: " + machine())
+    (b1, b5, b15), (e1, e5, e15) = r["load"]
+    print("Load average (1, 5, 15 min): %.1f %.1f %.1f at the start, %.1f %.1f %.1f at the end"
+          % (b1, b5, b15, e1, e5, e15))
+    label = statistics.median(r["startup"]["one_label"])
+    print("Window with one label: %s (runs %s)" % (ms(label), runs(r["startup"]["one_label"])))
+    for name, title in (("quillbay", args.build), ("against", args.against)):
+        if name not in r["zoom"]:
+            continue
+        bare = [start - zoom for start, zoom in zip(r["startup"][name], r["zoom"][name])]
+        print("%s: start-up %s, zoom series %s, without it %s = %.2f× the one-label window "
+              "(runs without it %s)" % (
+                  title, ms(statistics.median(r["startup"][name])),
+                  ms(statistics.median(r["zoom"][name])), ms(statistics.median(bare)),
+                  statistics.median(bare) / label, runs(bare)))
 
 
 def measure(args, quillbay, minimal, folder, runtime):
@@ -350,32 +431,15 @@ def measure(args, quillbay, minimal, folder, runtime):
     results = {}
     with Desktop(tray=True, sound=True) as desktop:
         subjects = {
-            "quillbay": ([quillbay], quillbay_env, quillbay_window),
-            "minimal": ([minimal], common_env, any_window),
-            "one_label": ([minimal, "--label"], common_env, any_window),
+            "quillbay": ([quillbay], quillbay_env, quillbay_window, True),
+            "minimal": ([minimal], common_env, any_window, False),
+            "one_label": ([minimal, "--label"], common_env, any_window, False),
         }
-        startups = {name: [] for name in subjects}
-        zooms = []
-        for run in range(args.runs + 1):
-            for name, (argv, env, test) in subjects.items():
-                watch = ZoomWatch(desktop.env["DISPLAY"]) if name == "quillbay" else None
-                try:
-                    program, seconds = start_and_time(desktop, argv, env, test)
-                    zoom = watch.series_seconds(program.window) if watch else None
-                finally:
-                    if watch:
-                        watch.close()
-                program.end()
-                if run > 0:
-                    startups[name].append(seconds)
-                    if zoom is not None:
-                        zooms.append(zoom)
-            print("start-up run %d of %d" % (run, args.runs), file=log)
-        results["startup"] = startups
-        results["zoom"] = zooms
+        results["startup"], zooms = time_startups(args, desktop, subjects)
+        results["zoom"] = zooms["quillbay"]
 
         for name in ("quillbay", "minimal"):
-            argv, env, test = subjects[name]
+            argv, env, test, _ = subjects[name]
             program, _ = start_and_time(desktop, argv, env, test)
             time.sleep(args.settle)
             results[name + "_memory"] = memory_kib(program.pid)
