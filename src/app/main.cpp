@@ -3,6 +3,7 @@
 #include "platform/ProductName.h"
 #include "platform/linux/DesktopScreenSaver.h"
 #include "platform/linux/DesktopSleepInhibitor.h"
+#include "platform/linux/DesktopTrayIcon.h"
 #include "platform/linux/ImmediateProcessExit.h"
 #include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/LinuxSystemFacts.h"
@@ -10,7 +11,6 @@
 #include "platform/linux/MprisRemote.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/QtDialogs.h"
-#include "platform/linux/QtTrayIcon.h"
 #include "platform/linux/SystemBeeper.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11ScreenOverlay.h"
@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
 
     const QIcon icon(QStringLiteral(":/icons/quillbay.svg"));
     QtDialogs dialogs;
-    QtTrayIcon tray(icon);
+    const std::unique_ptr<TrayIcon> tray = makeDesktopTrayIcon(icon);
     DesktopScreenSaver screenSaver;
     LockFileInstanceLock instanceLock;
     SystemClock clock;
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
     Platform platform{.dialogs = dialogs,
                       .media = *media,
                       .discChanger = discChanger,
-                      .tray = tray,
+                      .tray = *tray,
                       .screenSaver = screenSaver,
                       .instanceLock = instanceLock,
                       .clock = clock,

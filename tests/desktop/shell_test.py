@@ -14,6 +14,7 @@ from desktop import Desktop, wait_until  # noqa: E402
 from discs import make_disc_image  # noqa: E402
 from program import Quillbay  # noqa: E402
 from window_manager import IconifyingManager  # noqa: E402
+from Xlib import X  # noqa: E402
 
 PROGRAM = os.environ["QUILLBAY_PROGRAM"]
 
@@ -77,6 +78,39 @@ class ShellTest(unittest.TestCase):
         self.desktop.close_window(window)
         self.assertEqual(program.exit_code(), 0)
         self.assert_no_icon()
+
+    def tooltips(self, program):
+        """The program's mapped tooltip windows."""
+        kind = self.desktop.x.intern_atom("_NET_WM_WINDOW_TYPE")
+        tooltip = self.desktop.x.intern_atom("_NET_WM_WINDOW_TYPE_TOOLTIP")
+        found = []
+        for window in program.own_windows():
+            try:
+                types = window.get_full_property(kind, X.AnyPropertyType)
+            except Exception:
+                continue
+            if types and tooltip in types.value and self.desktop.is_mapped(window):
+                found.append(window)
+        return found
+
+    def test_the_pointer_merely_moved_over_the_icon_brings_the_window_back(self):
+        program = self.start()
+        window = program.wait_for_main_window()
+        self.assert_icon_docked()
+        program.menu("m")  # Minimize
+        wait_until(lambda: not self.desktop.is_mapped(window), what="the window to hide")
+
+        x, y = self.desktop.centre(self.desktop.tray_icons()[0])
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)],
+                       env={**os.environ, **self.desktop.env}, check=True)
+        wait_until(lambda: self.desktop.is_mapped(window), what="the window to come back")
+        # Resting on the icon shows its tip; leaving it takes the tip away.
+        wait_until(lambda: self.tooltips(program), what="the icon's tip")
+        subprocess.run(["xdotool", "mousemove", "0", "0"],
+                       env={**os.environ, **self.desktop.env}, check=True)
+        wait_until(lambda: not self.tooltips(program), what="the tip to go")
+        self.desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
 
     def test_restoring_plays_no_collapse(self):
         program = self.start()

@@ -31,6 +31,9 @@ inline constexpr BusObject Login{QLatin1String("org.freedesktop.login1"),
 // The bus daemon itself.
 inline constexpr BusObject BusDaemon{QLatin1String("org.freedesktop.DBus"),
                                      QLatin1String("/org/freedesktop/DBus")};
+// The watcher of status notifier items: a tray that takes icons over the bus.
+inline constexpr BusObject StatusNotifierWatcher{QLatin1String("org.kde.StatusNotifierWatcher"),
+                                                 QLatin1String("/StatusNotifierWatcher")};
 // This program's own media player, as MPRIS names it.
 inline constexpr BusObject MprisPlayer{QLatin1String("org.mpris.MediaPlayer2.quillbay"),
                                        QLatin1String("/org/mpris/MediaPlayer2")};
