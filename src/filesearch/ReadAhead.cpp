@@ -45,6 +45,7 @@ struct ReadAhead::Folder
     std::exception_ptr failure;
     std::shared_ptr<const FolderListing> listing; // with its matches, given a pattern
     std::size_t bytes = 0;
+    bool early = false; // read ahead of its turn, and counted as such
 
     // Held while a walkable subfolder is still to be opened through it.
     std::unique_ptr<OpenFolder> open;
@@ -171,6 +172,10 @@ ReadAhead::FolderRef ReadAhead::takeReady(Folder& parent, int index)
     FolderRef folder = std::move(slot.folder);
     slot.state.store(SlotState::Taken, std::memory_order_relaxed);
     --parent.untaken;
+    if (folder->early) {
+        releaseEarly(*folder);
+        return folder;
+    }
     const std::size_t bytes =
         m_bytes.fetch_sub(folder->bytes, std::memory_order_relaxed) - folder->bytes;
     const int held = m_held.fetch_sub(1, std::memory_order_relaxed) - 1;
@@ -255,7 +260,8 @@ bool ReadAhead::publish(Folder& parent, int index, FolderRef folder)
 {
     Slot& slot = parent.subfolderSlots[index];
     const std::size_t bytes = folder->bytes;
-    m_bytes.fetch_add(bytes, std::memory_order_relaxed);
+    const bool early = folder->early;
+    (early ? m_earlyBytes : m_bytes).fetch_add(bytes, std::memory_order_relaxed);
     slot.folder = std::move(folder);
     SlotState state = SlotState::Reading;
     if (slot.state.compare_exchange_strong(state, SlotState::Ready, std::memory_order_seq_cst)) {
@@ -270,8 +276,8 @@ bool ReadAhead::publish(Folder& parent, int index, FolderRef folder)
     }
     // The walk has let go of the parent: nobody else knows of this folder.
     const FolderRef dropped = std::move(slot.folder);
-    m_bytes.fetch_sub(bytes, std::memory_order_relaxed);
-    m_held.fetch_sub(1, std::memory_order_relaxed);
+    (early ? m_earlyBytes : m_bytes).fetch_sub(bytes, std::memory_order_relaxed);
+    (early ? m_earlyHeld : m_held).fetch_sub(1, std::memory_order_relaxed);
     abandon(*dropped);
     return false;
 }
@@ -300,8 +306,12 @@ void ReadAhead::abandon(Folder& folder)
             case SlotState::Ready: {
                 const FolderRef child = std::move(slot.folder);
                 slot.state.store(SlotState::Taken, std::memory_order_relaxed);
-                m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
-                m_held.fetch_sub(1, std::memory_order_relaxed);
+                if (child->early) {
+                    releaseEarly(*child);
+                } else {
+                    m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
+                    m_held.fetch_sub(1, std::memory_order_relaxed);
+                }
                 abandon(*child);
                 done = true;
                 break;
@@ -416,6 +426,10 @@ void ReadAhead::work()
             return;
         claim(claimed, claimSize());
         if (claimed.empty()) {
+            if (const std::optional<Pending> early = claimEarly()) {
+                readEarly(*early, lock);
+                continue;
+            }
             // With folders queued, only room is missing: the walk wakes a
             // worker once it has taken a quarter of the window.
             if (!m_queue.empty()) {
@@ -468,6 +482,72 @@ void ReadAhead::readClaimed(std::vector<Pending>& claimed, std::unique_lock<std:
             lock.unlock();
         }
         latest = std::move(next);
+    }
+}
+
+std::optional<ReadAhead::Pending> ReadAhead::claimEarly()
+{
+    // One at a time, so that what is read early stays within its bounds
+    // however big a folder turns out to be.
+    if (m_readingEarly || m_earlyHeld.load(std::memory_order_relaxed) >= MostEarly ||
+        m_earlyBytes.load(std::memory_order_relaxed) >= MostEarlyBytes ||
+        m_open.load(std::memory_order_relaxed) >= MostOpen)
+        return std::nullopt;
+    // Each entry's next Pending slot; entries are few (one per folder with
+    // subfolders still to read), and this runs only while the window is
+    // full. The entries are left as they are, for claim to pass over what is
+    // taken here.
+    std::optional<Pending> best;
+    for (const Pending& entry : m_queue) {
+        const Folder& parent = *entry.parent;
+        if (best && parent.depth > best->parent->depth)
+            continue;
+        int index = entry.index;
+        while (index >= 0 && parent.state(index) != SlotState::Pending)
+            --index;
+        if (index < 0)
+            continue;
+        Pending candidate{entry.parent, index, parent.place.subfolder(index, parent.slotCount())};
+        if (!best || parent.depth < best->parent->depth || LaterInWalk()(*best, candidate))
+            best = std::move(candidate);
+    }
+    if (!best)
+        return std::nullopt;
+    SlotState state = SlotState::Pending;
+    // Under the lock, as claim and the walk's own reads are not: the walk
+    // may have moved the slot on since it was looked at.
+    if (!best->parent->subfolderSlots[best->index].state.compare_exchange_strong(
+            state, SlotState::Reading, std::memory_order_acquire))
+        return std::nullopt;
+    m_earlyHeld.fetch_add(1, std::memory_order_relaxed);
+    m_readingEarly = true;
+    return best;
+}
+
+void ReadAhead::readEarly(const Pending& next, std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    FolderRef folder = read(next.parent, next.index);
+    folder->early = true;
+    const bool queue = folder->walkable > 0;
+    const FolderRef queued = queue ? folder : nullptr;
+    const bool kept = publish(*next.parent, next.index, std::move(folder));
+    lock.lock();
+    m_readingEarly = false;
+    if (kept && queue)
+        enqueue(queued);
+}
+
+void ReadAhead::releaseEarly(const Folder& folder)
+{
+    const int held = m_earlyHeld.fetch_sub(1, std::memory_order_relaxed);
+    const std::size_t bytes = m_earlyBytes.fetch_sub(folder.bytes, std::memory_order_relaxed);
+    // Workers that found neither room in the window nor early room sleep
+    // until a quarter of the window is taken; early room is woken for here.
+    if (held >= MostEarly || (bytes >= MostEarlyBytes && bytes - folder.bytes < MostEarlyBytes)) {
+        const std::lock_guard lock(m_mutex);
+        if (m_idle > 0)
+            m_wake.notify_one();
     }
 }
 

@@ -55,6 +55,16 @@ public:
     // window as far again, so the walk does not have to read them itself.
     static constexpr int LateWindowScale = 2;
 
+    // A worker that finds no room in the window reads folders nearest the
+    // top of the tree ahead of their turn, up to these many and bytes held:
+    // a folder of 50,000 names, which takes a worker far longer to read than
+    // the walk takes to pass the window, is then read long before the walk
+    // gets there, instead of the walk waiting for it with the workers idle.
+    // Folders near the top are few, and those at one depth have each other's
+    // subfolders queued, so a few hundred reach the next big one.
+    static constexpr int MostEarly = 256;
+    static constexpr std::size_t MostEarlyBytes = 1u << 20;
+
     // One worker per processor this process may run on, up to MostWorkers,
     // and none on a single processor, where the walk reads best itself.
     // Workers take the lock once for a batch of folders, so a fourth no
@@ -150,6 +160,15 @@ private:
     // Up to want of the earliest folders still to read, as far as the window
     // has room; each is counted as held from now on.
     void claim(std::vector<Pending>& claimed, int want);
+    // For a worker that finds no room in the window: the folder nearest the
+    // top of the tree still to read, earliest in the walk's order of those
+    // at its depth, with its slot moved to Reading and counted as held
+    // early; none when the early bounds are reached.
+    std::optional<Pending> claimEarly();
+    // Reads the folder claimEarly gave, and queues its subfolders.
+    void readEarly(const Pending& next, std::unique_lock<std::mutex>& lock);
+    // A folder held early is taken or let go of.
+    void releaseEarly(const Folder& folder);
     // How many folders a worker claims at a time.
     int claimSize() const;
     bool roomFor(const Pending& next) const;
@@ -174,6 +193,7 @@ private:
     std::vector<Pending> m_queue;    // a heap by LaterInWalk
     int m_queued = 0;                // walkable subfolders the queue stands for, about
     int m_idle = 0;                  // workers waiting on m_wake
+    bool m_readingEarly = false;     // a worker reads a folder claimEarly gave
     // The latest folder in the walk's order among those read ahead, if any.
     // Once the walk has taken it, every folder still to read comes after it,
     // so it widens the window no more.
@@ -186,6 +206,10 @@ private:
     std::atomic<int> m_held{0};
     std::atomic<std::size_t> m_bytes{0};
     std::atomic<int> m_open{0};
+    // The same for folders read early (claimEarly), which the window's
+    // counts leave out.
+    std::atomic<int> m_earlyHeld{0};
+    std::atomic<std::size_t> m_earlyBytes{0};
     // Set by a worker that sleeps for want of room: once the window holds
     // fewer listings and bytes than these, the walk wakes a worker (0: nobody
     // waits for room).

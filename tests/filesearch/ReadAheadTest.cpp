@@ -87,7 +87,7 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
 {
     using Kind = FolderEntry::Kind;
     FakeFolderReader reader(FakeFolderReader::Source::Memory);
-    const int later = ReadAhead::MostListings + 200;
+    const int later = ReadAhead::MostListings + ReadAhead::MostEarly + 200;
     const int bigSubfolders = 600;
     auto& root = reader.folders["/r"];
     for (int i = 0; i < later; ++i) {
@@ -130,8 +130,83 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
     ASSERT_EQ(big.error, 0);
     for (int i = bigSubfolders - 1; i >= 0; --i)
         ASSERT_EQ(readAhead.take(big.folder, i).error, 0);
-    EXPECT_EQ(reader.totalReads(), 2 + bigSubfolders + laterRead);
+    // A worker that found no room may be reading a later folder early.
     readAhead.stop();
+    ASSERT_TRUE(waitFor([&] { return readAhead.finished(); }));
+    EXPECT_EQ(reader.totalReads(), 2 + bigSubfolders + laterRead);
+}
+
+// The walk is held inside b, whose leaves fill the window, while a, the
+// last of the top folders in the walk's order, is to come after all of them.
+// A worker that finds no room reads a anyway, as the folder nearest the top,
+// and then a few more of b's leaves, within the early bound; most of b's
+// leaves wait for the walk. The walk then takes every folder, each read once,
+// and a walk that leaves b early instead lets go of what was read early.
+TEST(ReadAheadWindowTest, AFolderNearTheTopIsReadEarlyWhileTheWindowIsFull)
+{
+    using Kind = FolderEntry::Kind;
+    const int leaves = ReadAhead::MostListings + ReadAhead::MostEarly + 200;
+    for (const bool takeAll : {true, false}) {
+        SCOPED_TRACE(takeAll ? "walk to the end" : "leave b early");
+        FakeFolderReader reader(FakeFolderReader::Source::Memory);
+        reader.folders["/r"] = {{"a", Kind::Folder}, {"b", Kind::Folder}};
+        reader.folders["/r/a"] = {{"inner", Kind::Folder}};
+        reader.folders["/r/a/inner"];
+        for (int i = 0; i < leaves; ++i) {
+            const std::string name = numberedName("l", 10000 + i);
+            reader.folders["/r/b"].push_back({name, Kind::Folder});
+            reader.folders["/r/b/" + name];
+        }
+        std::atomic<int> leavesRead{0};
+        std::atomic<bool> aRead{false};
+        std::atomic<bool> bRead{false};
+        reader.afterRead = [&](const std::string& path) {
+            if (path == "/r/a")
+                aRead = true;
+            else if (path == "/r/b")
+                bRead = true;
+            else if (startsWith(path, "/r/b/"))
+                ++leavesRead;
+        };
+
+        FolderEntries entries;
+        std::unique_ptr<OpenFolder> open;
+        ASSERT_EQ(reader.read("/r", entries, &open), 0);
+        {
+            // One worker, which reads b first and then queues its leaves
+            // before a: only an early read reaches a before the walk does.
+            ReadAhead readAhead(reader, 1);
+            const ReadAhead::Taken root =
+                readAhead.start(FolderListing::of(entries), std::move(open));
+            ASSERT_TRUE(waitFor([&] { return bRead.load(); }));
+            const ReadAhead::Taken b = readAhead.take(root.folder, 1);
+            ASSERT_EQ(b.error, 0);
+            ASSERT_TRUE(waitFor([&] { return aRead.load(); }))
+                << leavesRead << " of b's leaves were read, and a was not";
+            ASSERT_TRUE(waitFor([&] { return leavesRead >= ReadAhead::MostListings; }));
+            EXPECT_LE(leavesRead, ReadAhead::MostListings + ReadAhead::MostEarly);
+            if (takeAll) {
+                for (int i = leaves - 1; i >= 0; --i)
+                    ASSERT_EQ(readAhead.take(b.folder, i).error, 0) << i;
+                readAhead.leave(b.folder);
+                const ReadAhead::Taken a = readAhead.take(root.folder, 0);
+                ASSERT_EQ(a.error, 0);
+                ASSERT_EQ(a.listing->folderCount(), 1u);
+                ASSERT_EQ(readAhead.take(a.folder, 0).error, 0);
+                readAhead.leave(a.folder);
+            } else {
+                readAhead.leave(b.folder);
+            }
+            readAhead.leave(root.folder);
+        } // the workers are joined
+        if (takeAll) {
+            EXPECT_EQ(leavesRead, leaves);
+            EXPECT_EQ(reader.reads["/r/a/inner"], 1);
+        }
+        for (const auto& [path, times] : reader.reads)
+            EXPECT_LE(times, 1) << path;
+        EXPECT_EQ(reader.openNow(), 0);
+    }
 }
 
 // The walk leaves a folder with its subfolders untaken (it was cancelled
