@@ -78,8 +78,8 @@ ReadAhead::ReadAhead(FolderReader& reader, int workers, std::optional<FilePatter
 {
     m_running.store(workers, std::memory_order_relaxed);
     for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] {
-            work();
+        m_workers.emplace_back([this, i] {
+            work(i == 0);
             m_running.fetch_sub(1, std::memory_order_release);
         });
 }
@@ -173,7 +173,9 @@ ReadAhead::FolderRef ReadAhead::takeReady(Folder& parent, int index)
     slot.state.store(SlotState::Taken, std::memory_order_relaxed);
     --parent.untaken;
     if (folder->early) {
-        releaseEarly(*folder);
+        // Its bytes count until the walk leaves it: the next big folder is
+        // not read early while the walk still holds this one.
+        releaseEarly(1, 0);
         return folder;
     }
     const std::size_t bytes =
@@ -192,6 +194,8 @@ void ReadAhead::leave(const FolderRef& folder)
 {
     if (folder->untaken > 0)
         abandon(*folder);
+    if (folder->early)
+        releaseEarly(0, folder->bytes);
 }
 
 ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
@@ -307,7 +311,7 @@ void ReadAhead::abandon(Folder& folder)
                 const FolderRef child = std::move(slot.folder);
                 slot.state.store(SlotState::Taken, std::memory_order_relaxed);
                 if (child->early) {
-                    releaseEarly(*child);
+                    releaseEarly(1, child->bytes);
                 } else {
                     m_bytes.fetch_sub(child->bytes, std::memory_order_relaxed);
                     m_held.fetch_sub(1, std::memory_order_relaxed);
@@ -413,7 +417,7 @@ void ReadAhead::wakeWorker()
         m_wake.notify_one();
 }
 
-void ReadAhead::work()
+void ReadAhead::work(bool readsEarly)
 {
     std::vector<Pending> claimed;
     std::optional<Pending> latest; // of the folders this worker read since it last claimed
@@ -424,9 +428,19 @@ void ReadAhead::work()
         latest.reset();
         if (m_stopped.load(std::memory_order_relaxed))
             return;
+        // The worker that reads early does so first once a quarter of the
+        // window is read, so the walk is not short of folders: were it to
+        // wait for the window to fill, the others would often come to a big
+        // folder before it did.
+        if (readsEarly && m_held.load(std::memory_order_relaxed) >= MostListings / 4) {
+            if (const std::optional<Pending> early = claimEarly()) {
+                readEarly(*early, lock);
+                continue;
+            }
+        }
         claim(claimed, claimSize());
         if (claimed.empty()) {
-            if (const std::optional<Pending> early = claimEarly()) {
+            if (const std::optional<Pending> early = readsEarly ? claimEarly() : std::nullopt) {
                 readEarly(*early, lock);
                 continue;
             }
@@ -487,41 +501,43 @@ void ReadAhead::readClaimed(std::vector<Pending>& claimed, std::unique_lock<std:
 
 std::optional<ReadAhead::Pending> ReadAhead::claimEarly()
 {
-    // One at a time, so that what is read early stays within its bounds
-    // however big a folder turns out to be.
-    if (m_readingEarly || m_earlyHeld.load(std::memory_order_relaxed) >= MostEarly ||
+    // Only one worker reads early, one folder at a time, so what is read
+    // early stays within its bounds however big a folder turns out to be.
+    if (m_earlyHeld.load(std::memory_order_relaxed) >= MostEarly ||
         m_earlyBytes.load(std::memory_order_relaxed) >= MostEarlyBytes ||
         m_open.load(std::memory_order_relaxed) >= MostOpen)
         return std::nullopt;
-    // Each entry's next Pending slot; entries are few (one per folder with
-    // subfolders still to read), and this runs only while the window is
-    // full. The entries are left as they are, for claim to pass over what is
-    // taken here.
-    std::optional<Pending> best;
-    for (const Pending& entry : m_queue) {
-        const Folder& parent = *entry.parent;
-        if (best && parent.depth > best->parent->depth)
-            continue;
-        int index = entry.index;
-        while (index >= 0 && parent.state(index) != SlotState::Pending)
-            --index;
-        if (index < 0)
-            continue;
-        Pending candidate{entry.parent, index, parent.place.subfolder(index, parent.slotCount())};
-        if (!best || parent.depth < best->parent->depth || LaterInWalk()(*best, candidate))
-            best = std::move(candidate);
+    for (;;) {
+        // Each entry's next Pending slot; entries are few (one per folder
+        // with subfolders still to read), and this runs only while the
+        // window is full. The entries are left as they are, for claim to
+        // pass over what is taken here.
+        std::optional<Pending> best;
+        for (const Pending& entry : m_queue) {
+            const Folder& parent = *entry.parent;
+            if (best && parent.depth > best->parent->depth)
+                continue;
+            int index = entry.index;
+            while (index >= 0 && parent.state(index) != SlotState::Pending)
+                --index;
+            if (index < 0)
+                continue;
+            Pending candidate{entry.parent, index,
+                              parent.place.subfolder(index, parent.slotCount())};
+            if (!best || parent.depth < best->parent->depth || LaterInWalk()(*best, candidate))
+                best = std::move(candidate);
+        }
+        if (!best)
+            return std::nullopt;
+        // The walk, or a worker with a batch claimed, may have moved the
+        // slot on since it was looked at; then the next is looked for.
+        SlotState state = SlotState::Pending;
+        if (best->parent->subfolderSlots[best->index].state.compare_exchange_strong(
+                state, SlotState::Reading, std::memory_order_acquire)) {
+            m_earlyHeld.fetch_add(1, std::memory_order_relaxed);
+            return best;
+        }
     }
-    if (!best)
-        return std::nullopt;
-    SlotState state = SlotState::Pending;
-    // Under the lock, as claim and the walk's own reads are not: the walk
-    // may have moved the slot on since it was looked at.
-    if (!best->parent->subfolderSlots[best->index].state.compare_exchange_strong(
-            state, SlotState::Reading, std::memory_order_acquire))
-        return std::nullopt;
-    m_earlyHeld.fetch_add(1, std::memory_order_relaxed);
-    m_readingEarly = true;
-    return best;
 }
 
 void ReadAhead::readEarly(const Pending& next, std::unique_lock<std::mutex>& lock)
@@ -533,21 +549,23 @@ void ReadAhead::readEarly(const Pending& next, std::unique_lock<std::mutex>& loc
     const FolderRef queued = queue ? folder : nullptr;
     const bool kept = publish(*next.parent, next.index, std::move(folder));
     lock.lock();
-    m_readingEarly = false;
     if (kept && queue)
         enqueue(queued);
 }
 
-void ReadAhead::releaseEarly(const Folder& folder)
+void ReadAhead::releaseEarly(int folders, std::size_t released)
 {
-    const int held = m_earlyHeld.fetch_sub(1, std::memory_order_relaxed);
-    const std::size_t bytes = m_earlyBytes.fetch_sub(folder.bytes, std::memory_order_relaxed);
-    // Workers that found neither room in the window nor early room sleep
-    // until a quarter of the window is taken; early room is woken for here.
-    if (held >= MostEarly || (bytes >= MostEarlyBytes && bytes - folder.bytes < MostEarlyBytes)) {
+    const int held = m_earlyHeld.fetch_sub(folders, std::memory_order_relaxed);
+    const std::size_t bytes = m_earlyBytes.fetch_sub(released, std::memory_order_relaxed);
+    // A worker that found neither room in the window nor early room sleeps
+    // until a quarter of the window is taken; early room is woken for here,
+    // and only the worker that reads early can use it, whichever one of the
+    // sleepers that is.
+    if ((held >= MostEarly && held - folders < MostEarly) ||
+        (bytes >= MostEarlyBytes && bytes - released < MostEarlyBytes)) {
         const std::lock_guard lock(m_mutex);
         if (m_idle > 0)
-            m_wake.notify_one();
+            m_wake.notify_all();
     }
 }
 

@@ -167,8 +167,10 @@ private:
     std::optional<Pending> claimEarly();
     // Reads the folder claimEarly gave, and queues its subfolders.
     void readEarly(const Pending& next, std::unique_lock<std::mutex>& lock);
-    // A folder held early is taken or let go of.
-    void releaseEarly(const Folder& folder);
+    // Folders read early are taken, and bytes read early are let go of: a
+    // folder's count when the walk takes it, its bytes when the walk leaves
+    // it, both when it is dropped untaken.
+    void releaseEarly(int folders, std::size_t bytes);
     // How many folders a worker claims at a time.
     int claimSize() const;
     bool roomFor(const Pending& next) const;
@@ -179,7 +181,11 @@ private:
     // time, each woken one passing it on, since waking them all for every
     // folder costs more than reading it.
     void wakeWorker();
-    void work();
+    // readsEarly: this worker, and only this one, reads folders early. A big
+    // folder leaves room behind in the heap of the thread that read it,
+    // which one worker then reuses for the next, rather than each worker
+    // keeping room for one.
+    void work(bool readsEarly);
     // Without the lock: reads the claimed folders in order.
     void readClaimed(std::vector<Pending>& claimed, std::unique_lock<std::mutex>& lock,
                      std::optional<Pending>& latest);
@@ -193,7 +199,6 @@ private:
     std::vector<Pending> m_queue;    // a heap by LaterInWalk
     int m_queued = 0;                // walkable subfolders the queue stands for, about
     int m_idle = 0;                  // workers waiting on m_wake
-    bool m_readingEarly = false;     // a worker reads a folder claimEarly gave
     // The latest folder in the walk's order among those read ahead, if any.
     // Once the walk has taken it, every folder still to read comes after it,
     // so it widens the window no more.

@@ -138,8 +138,8 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
 
 // The walk is held inside b, whose leaves fill the window, while a, the
 // last of the top folders in the walk's order, is to come after all of them.
-// A worker that finds no room reads a anyway, as the folder nearest the top,
-// and then a few more of b's leaves, within the early bound; most of b's
+// The worker reads a anyway, as the folder nearest the top, and a few more
+// of b's leaves than the window holds, within the early bound; most of b's
 // leaves wait for the walk. The walk then takes every folder, each read once,
 // and a walk that leaves b early instead lets go of what was read early.
 TEST(ReadAheadWindowTest, AFolderNearTheTopIsReadEarlyWhileTheWindowIsFull)
