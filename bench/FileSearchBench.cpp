@@ -680,11 +680,27 @@ int floorRatios(int rounds)
                     median(f.find) / floor);
         // Each round's own figures, in milliseconds, for seeing where a median
         // that moves comes from: the floor, the search or both.
+        // And the figures of each round over that round's own floor, with
+        // their median and the ratio of the fastest runs: a load that comes
+        // and goes moves a round's floor with its search, and the fastest
+        // runs are the least disturbed.
         std::printf("    rounds (floor / in window / serial):");
-        for (std::size_t r = 0; r < f.floorWall.size(); ++r)
+        std::vector<double> windowRatios;
+        std::vector<double> serialRatios;
+        for (std::size_t r = 0; r < f.floorWall.size(); ++r) {
             std::printf(" %.0f/%.0f/%.0f", f.floorWall[r] * 1e3, f.window[r] * 1e3,
                         f.serial[r] * 1e3);
-        std::printf("\n");
+            windowRatios.push_back(f.window[r] / f.floorWall[r]);
+            serialRatios.push_back(f.serial[r] / f.floorWall[r]);
+        }
+        const auto fastest = [](const std::vector<double>& values) {
+            return *std::min_element(values.begin(), values.end());
+        };
+        std::printf("\n    each round over its floor, median: in window %.2fx, serial %.2fx; "
+                    "fastest over fastest: in window %.2fx, serial %.2fx\n",
+                    median(windowRatios), median(serialRatios),
+                    fastest(f.window) / fastest(f.floorWall),
+                    fastest(f.serial) / fastest(f.floorWall));
     }
     std::printf("load average after: %s", loadAverage().c_str());
     return 0;
