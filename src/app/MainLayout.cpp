@@ -3,6 +3,7 @@
 #include "calculator/ReadoutLabel.h"
 #include "platform/ProductName.h"
 #include "ui/Controls.h"
+#include "ui/LaidOutLabel.h"
 #include "ui/LineShape.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
@@ -103,8 +104,10 @@ void layoutMenu(QMainWindow* window, MainControls& c)
 
 void layoutClock(QWidget* s, MainControls& c)
 {
-    c.lblTime = label(s, "lblTime", QString(), twips::rect(0, 0, 4455, 1335), look::font(Comic, 24),
-                      QColor(0, 0, 0));
+    // A new second lays out only the time's line again, not the date above.
+    c.lblTime = place<LaidOutLabel>(s, "lblTime", twips::rect(0, 0, 4455, 1335));
+    c.lblTime->setFont(look::font(Comic, 24));
+    look::setColors(c.lblTime, QColor(0, 0, 0), look::Navy);
     c.lblTime->setAlignment(Qt::AlignCenter);
     c.lblTime->setWordWrap(true);
     // The alarm button overlaps the label's last pixel row. The text is laid
