@@ -21,7 +21,14 @@ void ClockDisplay::update()
             ShowTitleTime();
         return;
     }
-    m_view.setTimeText(clocktext::generalDate(now, m_locale));
+    const QDate date = now.date();
+    const int second = now.time().msecsSinceStartOfDay() / 1000;
+    if (date != m_textDate || second != m_textSecond) {
+        m_text = clocktext::generalDate(now, m_locale);
+        m_textDate = date;
+        m_textSecond = second;
+    }
+    m_view.setTimeText(m_text);
 }
 
 void ClockDisplay::ShowTitleTime()

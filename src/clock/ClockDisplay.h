@@ -2,7 +2,9 @@
 
 #include "clock/DateTimeParser.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QString>
 
 class Clock;
 class ClockView;
@@ -25,4 +27,9 @@ private:
     ClockView& m_view;
     QLocale m_locale;
     DateTimeParser m_parser;
+    // The label's text depends on the local date and second alone, and the
+    // timer ticks twice a second: the second tick in a second reuses it.
+    QDate m_textDate;
+    int m_textSecond = -1;
+    QString m_text;
 };

@@ -49,6 +49,32 @@ TEST_P(ClockDisplayTest, ShownWindowGetsTheGeneralDateInTheLabel)
     EXPECT_TRUE(view.titles.empty());
 }
 
+// Every tick writes the label; the text is that of the tick's own second,
+// also where two ticks fall in one second or the second is the same on
+// another day.
+TEST_P(ClockDisplayTest, EveryTickGetsTheTextOfItsOwnSecond)
+{
+    const QDate day(1998, 12, 19);
+    const QDateTime ticks[] = {
+        QDateTime(day, QTime(17, 25, 0, 0)),
+        QDateTime(day, QTime(17, 25, 0, 500)),
+        QDateTime(day, QTime(17, 25, 0, 999)),
+        QDateTime(day, QTime(17, 25, 1, 0)),
+        QDateTime(day.addDays(1), QTime(17, 25, 1, 0)),
+        QDateTime(day, QTime(23, 59, 59, 999)),
+        QDateTime(day.addDays(1), QTime(0, 0, 0, 0)),
+        QDateTime(day.addDays(1), QTime(0, 0, 0, 500)),
+        QDateTime(day.addDays(1), QTime(0, 0, 1, 0)),
+    };
+    for (const QDateTime& tick : ticks) {
+        clock.current = tick;
+        view.label.clear();
+        display.update();
+        EXPECT_EQ(view.label, clocktext::generalDate(tick, locale))
+            << tick.toString().toStdString();
+    }
+}
+
 TEST_P(ClockDisplayTest, MinimizedWindowKeepsTheTitleCurrentToTheMinute)
 {
     at(QTime(17, 25, 10));
