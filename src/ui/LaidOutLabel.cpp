@@ -18,9 +18,12 @@ bool LaidOutLabel::drawsPlainly() const
 {
     const bool plain = textFormat() == Qt::PlainText ||
                        (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-    return plain && pixmap().isNull() && !movie() && picture().isNull() && !buddy() &&
-           isEnabled() && alignment() == Qt::AlignCenter && indent() <= 0 &&
-           (indent() == 0 || frameWidth() == 0) && layoutDirection() == Qt::LeftToRight &&
+    // QLabel lays out a text whose first strong letter is right-to-left in
+    // that direction.
+    return plain && !text().isRightToLeft() && pixmap().isNull() && !movie() &&
+           picture().isNull() && !buddy() && isEnabled() && alignment() == Qt::AlignCenter &&
+           indent() <= 0 && (indent() == 0 || frameWidth() == 0) &&
+           layoutDirection() == Qt::LeftToRight &&
            !(textInteractionFlags() &
              (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
 }

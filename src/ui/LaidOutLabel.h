@@ -10,8 +10,8 @@
 // out and shapes all of its text on every paint. It draws what QLabel draws:
 // the lines one below the other, each centred, the block centred in the
 // contents. Anything else a QLabel can show (rich text, a picture, another
-// alignment, a line wider than the label, a disabled label, a mnemonic) is
-// drawn by QLabel itself.
+// alignment, a line wider than the label, a disabled label, a mnemonic, a
+// right-to-left text) is drawn by QLabel itself.
 class LaidOutLabel : public QLabel
 {
 public:

@@ -72,6 +72,8 @@ const Case Cases[] = {
     // Wider than the label: QLabel wraps it.
     {"too wide", QStringLiteral("Wednesday, 19 December 1998 17:25:00"), {}},
     {"rich text", QStringLiteral("<b>12/19/98</b>"), {}},
+    // Laid out right to left, as the first strong letter (the Arabic PM) goes.
+    {"right to left", QStringLiteral("19/12/98\n5:25:00 \u0645"), {}},
     {"empty", QString(), {}},
     {"small", QStringLiteral("12/19/98\n5:25:00 PM"), {false, false, false, 8}},
 };
