@@ -1,18 +1,8 @@
 #include "ui/LaidOutLabel.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QTextOption>
 #include <QtMath>
-
-void LaidOutLabel::changeEvent(QEvent* event)
-{
-    // A new font or style is seen by the next paint through the font it
-    // compares; a new screen (its resolution) is not, so the layouts go.
-    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::StyleChange)
-        m_lines.clear();
-    QLabel::changeEvent(event);
-}
 
 bool LaidOutLabel::drawsPlainly() const
 {
@@ -30,10 +20,12 @@ bool LaidOutLabel::drawsPlainly() const
 
 bool LaidOutLabel::layOut(qreal width)
 {
-    if (font() != m_font || width != m_width) {
+    // The layouts hold glyphs of the font at the screen's resolution.
+    if (font() != m_font || width != m_width || logicalDpiY() != m_dpi) {
         m_lines.clear();
         m_font = font();
         m_width = width;
+        m_dpi = logicalDpiY();
     }
     const QStringList texts = text().split(QLatin1Char('\n'));
     m_lines.resize(texts.size());
@@ -70,34 +62,32 @@ QRect LaidOutLabel::textArea() const
     return contents;
 }
 
-LaidOutLabel::Placement LaidOutLabel::place() const
+LaidOutLabel::Placement LaidOutLabel::place()
 {
     // The lines stand on whole pixels with the leading between them, the
     // block centred and clipped to the contents when it does not fit, as
-    // QLabel sets them.
+    // QLabel sets them. A line's place within the block is its position,
+    // the block's place is where it is drawn: the two are rounded to the
+    // layout's fixed point apart, as QLabel rounds them.
     const QRectF area(textArea());
     const qreal leading = QFontMetricsF(m_font, this).leading();
     qreal height = -leading;
     qreal widest = 0;
-    std::vector<qreal> tops;
-    tops.reserve(m_lines.size());
     for (const Line& line : m_lines) {
+        QTextLine first = line.layout->lineAt(0);
         height = qCeil(height + leading);
-        tops.push_back(height);
-        const QTextLine first = line.layout->lineAt(0);
+        first.setPosition(QPointF(0, height));
         // Unrounded, where QTextLine::height() rounds up.
         height += first.ascent() + first.descent();
         widest = qMax(widest, first.naturalTextWidth());
     }
-    const qreal top = area.y() + (area.height() - height) / 2;
     Placement placement;
-    placement.clipped =
-        !area.contains(QRectF(area.x() + (area.width() - widest) / 2, top, widest, height));
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const QTextLine line = m_lines[i].layout->lineAt(0);
-        placement.origins.emplace_back(area.x() + (area.width() - line.horizontalAdvance()) / 2,
-                                       top + tops[i]);
-    }
+    placement.top = area.y() + (area.height() - height) / 2;
+    placement.clipped = !area.contains(
+        QRectF(area.x() + (area.width() - widest) / 2, placement.top, widest, height));
+    for (const Line& line : m_lines)
+        placement.lefts.push_back(area.x() +
+                                  (area.width() - line.layout->lineAt(0).horizontalAdvance()) / 2);
     return placement;
 }
 
@@ -118,5 +108,5 @@ void LaidOutLabel::paintEvent(QPaintEvent* event)
     if (placement.clipped)
         painter.setClipRect(textArea(), Qt::IntersectClip);
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].layout->lineAt(0).draw(&painter, placement.origins[i]);
+        m_lines[i].layout->lineAt(0).draw(&painter, QPointF(placement.lefts[i], placement.top));
 }

@@ -19,7 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     struct Line
@@ -28,10 +27,12 @@ private:
         std::unique_ptr<QTextLayout> layout;
     };
 
-    // Where each line is drawn in the label.
+    // Where the lines are drawn in the label: each from its own left, the
+    // block from one top.
     struct Placement
     {
-        std::vector<QPointF> origins;
+        std::vector<qreal> lefts;
+        qreal top = 0;
         bool clipped = false;
     };
 
@@ -40,9 +41,11 @@ private:
     // Brings the lines up to the label's text and font; false when one of
     // them does not fit on one line of the given width.
     bool layOut(qreal width);
-    Placement place() const;
+    // Positions the lines in the block and places the block.
+    Placement place();
 
     std::vector<Line> m_lines;
     QFont m_font;
     qreal m_width = -1;
+    int m_dpi = 0;
 };
