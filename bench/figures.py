@@ -79,6 +79,35 @@ def run_seconds(pid):
     return total / 1e9
 
 
+def thread_runs(pid):
+    """Each live thread's run time (ns) and number of times it ran, by id."""
+    found = {}
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                ran, _, slices = f.read().split()[:3]
+            found[task] = (int(ran), int(slices))
+        except (OSError, ValueError):
+            pass  # a thread that ended while we looked
+    return found
+
+
+def cpu_share_by_thread(pid, seconds, older=()):
+    """cpu_share, and the share of one core and the wake-ups a second of the
+    threads not in `older` (a set of thread ids), over the same span."""
+    start, start_wall = thread_runs(pid), time.monotonic()
+    time.sleep(seconds)
+    end, wall = thread_runs(pid), time.monotonic() - start_wall
+    total = newer = wakes = 0
+    for task, (ran, slices) in end.items():
+        ran0, slices0 = start.get(task, (0, 0))
+        total += ran - ran0
+        if task not in older:
+            newer += ran - ran0
+            wakes += slices - slices0
+    return 100.0 * total / 1e9 / wall, 100.0 * newer / 1e9 / wall, wakes / wall
+
+
 def cpu_share(pid, seconds):
     """Share of one core the process used over the next span, in percent.
     Threads that end within the span would be missed; the programs measured
@@ -447,11 +476,16 @@ def measure(args, quillbay, minimal, folder, runtime):
             results[name + "_idle"] = cpu_share(program.pid, args.seconds)
             if name == "quillbay":
                 origin = program.window.translate_coords(desktop.x.screen().root, 0, 0)
+                # The threads started to play (libpulse's and the player's)
+                # are measured on their own as well: paplay has only these.
+                idle_threads = set(thread_runs(program.pid))
                 desktop.click(play_at[0] - origin.x, play_at[1] - origin.y)
                 wait_until(lambda: playing_stream(desktop, program.pid), timeout=10.0,
                            what="the disc to play")
                 print("quillbay: playing for %g s ..." % args.seconds, file=log)
-                results["quillbay_playing"] = cpu_share(program.pid, args.seconds)
+                (results["quillbay_playing"], results["quillbay_audio_threads"],
+                 results["quillbay_audio_wakes"]) = cpu_share_by_thread(
+                     program.pid, args.seconds, idle_threads)
                 if not playing_stream(desktop, program.pid):
                     raise RuntimeError("the disc stopped playing before the span ended")
                 results["quillbay_playing_memory"] = memory_kib(program.pid)
@@ -470,7 +504,8 @@ def measure(args, quillbay, minimal, folder, runtime):
                                env=common_env)
         wait_until(lambda: playing_stream(desktop, paplay.pid), timeout=10.0,
                    what="paplay to play")
-        results["paplay_playing"] = cpu_share(paplay.pid, args.seconds)
+        results["paplay_playing"], _, results["paplay_wakes"] = cpu_share_by_thread(
+            paplay.pid, args.seconds)
         if not playing_stream(desktop, paplay.pid):
             raise RuntimeError("paplay stopped playing before the span ended")
         end_process(paplay)
@@ -533,6 +568,12 @@ def report(args, r, bench_zoom, bench_runs):
         ("Playing less idle, as a ratio to paplay",
          "%.1f×" % ((r["quillbay_playing"] - r["quillbay_idle"]) / r["paplay_playing"]), "", "",
          ""),
+        ("The threads started to play (libpulse's, the player's), over " + span,
+         "%.3f %%, %.1f wake-ups/s" % (r["quillbay_audio_threads"], r["quillbay_audio_wakes"]),
+         "", "", ""),
+        ("`paplay`'s wake-ups", "%.1f/s" % r["paplay_wakes"], "", "", ""),
+        ("Those threads as a ratio to paplay",
+         "%.1f×" % (r["quillbay_audio_threads"] / r["paplay_playing"]), "", "", ""),
     ]
     print("Machine: " + machine())
     (b1, b5, b15), (e1, e5, e15) = r["load"]
