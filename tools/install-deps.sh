@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build pkg-config python3
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-wayland
-    libcdio-dev libuchardet-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev libpulse-dev libxcb1-dev libmount-dev librsvg2-bin
+    libcdio-dev libuchardet-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev libpulse-dev libxcb1-dev libmount-dev libfontconfig-dev librsvg2-bin
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 test_packages=(

@@ -4,6 +4,7 @@
 #include "platform/linux/DesktopScreenSaver.h"
 #include "platform/linux/DesktopSleepInhibitor.h"
 #include "platform/linux/DesktopTrayIcon.h"
+#include "platform/linux/FontconfigSetUp.h"
 #include "platform/linux/ImmediateProcessExit.h"
 #include "platform/linux/LinuxDesktopFiles.h"
 #include "platform/linux/LinuxSystemFacts.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         break;
     }
 
+    // While the application connects to the display (about 10 ms), the
+    // fonts are set up beside it.
+    const FontconfigSetUp fontSetUp;
     QApplication app(argc, argv);
     // Before any widget: the main window's menu bar asks the style for an icon.
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
