@@ -19,11 +19,12 @@
 // walk, which stays on its own thread and in its own order, finds each
 // listing ready when it gets there. Workers read the earliest folders in the
 // walk's order that nobody has read yet, each one through its parent's open
-// handle, as the walk would. A folder the walk wants before any worker has
-// started on it is read by the walk itself, so the walk never waits for a
-// queue, and with no workers at all this is the plain serial walk. Given a
-// pattern, whoever reads a folder also picks its matching files, so the walk
-// only appends them.
+// handle, as the walk would; one of them also reads a bounded number of
+// folders near the top of the tree ahead of their turn. A folder the walk
+// wants before any worker has started on it is read by the walk itself, so
+// the walk never waits for a queue, and with no workers at all this is the
+// plain serial walk. Given a pattern, whoever reads a folder also picks its
+// matching files, so the walk only appends them.
 //
 // Each subfolder has a slot whose state says who has it: whoever moves it
 // from Pending to Reading reads it, a worker or the walk, and the walk takes
@@ -55,13 +56,12 @@ public:
     // window as far again, so the walk does not have to read them itself.
     static constexpr int LateWindowScale = 2;
 
-    // A worker that finds no room in the window reads folders nearest the
-    // top of the tree ahead of their turn, up to these many and bytes held:
-    // a folder of 50,000 names, which takes a worker far longer to read than
-    // the walk takes to pass the window, is then read long before the walk
-    // gets there, instead of the walk waiting for it with the workers idle.
-    // Folders near the top are few, and those at one depth have each other's
-    // subfolders queued, so a few hundred reach the next big one.
+    // One worker reads the folders nearest the top of the tree ahead of
+    // their turn, up to these many untaken and these bytes held: a folder of
+    // 50,000 names, which takes a worker far longer to read than the walk
+    // takes to pass the window, is then read long before the walk gets
+    // there, instead of the walk waiting for it with the workers idle.
+    // Folders near the top are few, so a few hundred reach the next big one.
     static constexpr int MostEarly = 256;
     static constexpr std::size_t MostEarlyBytes = 1u << 20;
 
