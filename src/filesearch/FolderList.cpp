@@ -6,6 +6,12 @@
 
 int FolderList::setPath(const std::string& requested)
 {
+    // The walk sets the folder it is in again before each of its
+    // subfolders: that folder is kept, and it is shown as it is.
+    if (!m_kept.empty() && requested == m_path) {
+        show(m_kept.back().listing);
+        return 0;
+    }
     // The walk comes back to the current folder or one above it, which it
     // has kept: the path and the chain are cut back, nothing is read.
     if (returnToKept(requested))
@@ -58,8 +64,8 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
     ReadAhead::Taken start =
         m_readAhead->start(FolderListing::of(entries, m_readAhead->pattern()), std::move(folder));
-    m_kept.push_back({start.listing, std::move(start.folder)});
-    show(std::move(start.listing));
+    m_kept.push_back({std::move(start.listing), std::move(start.folder)});
+    show(m_kept.back().listing);
     return 0;
 }
 
@@ -76,8 +82,8 @@ int FolderList::enterSubfolder(int index)
         m_path += '/';
     m_path += name;
     m_chain.push_back(m_path.size());
-    m_kept.push_back({taken.listing, std::move(taken.folder)});
-    show(std::move(taken.listing));
+    m_kept.push_back({std::move(taken.listing), std::move(taken.folder)});
+    show(m_kept.back().listing);
     return 0;
 }
 
@@ -108,9 +114,11 @@ void FolderList::dropKept(std::size_t from)
     m_kept.resize(from);
 }
 
-void FolderList::show(std::shared_ptr<const FolderListing> listing)
+void FolderList::show(const std::shared_ptr<const FolderListing>& listing)
 {
-    m_listing = std::move(listing);
+    // Shown again, the same listing costs no count taken and given back.
+    if (listing != m_listing)
+        m_listing = listing;
     m_highlighted = currentRow();
     m_listener.folderListChanged();
 }

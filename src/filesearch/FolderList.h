@@ -98,7 +98,7 @@ private:
     };
 
     // Shows the listing of the folder m_path and m_chain now give.
-    void show(std::shared_ptr<const FolderListing> listing);
+    void show(const std::shared_ptr<const FolderListing>& listing);
     // Makes the kept folder at path the current one; false when none is.
     bool returnToKept(const std::string& path);
 

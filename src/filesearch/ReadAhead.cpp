@@ -204,7 +204,9 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     folder->parent = parent;
     folder->index = index;
     folder->depth = parent->depth + 1;
-    folder->place = parent->place.subfolder(index, parent->slotCount());
+    // Only the workers' queue orders folders by their places.
+    if (m_workerCount > 0)
+        folder->place = parent->place.subfolder(index, parent->slotCount());
     // The parent stays open while this subfolder is unopened, and its
     // listing never changes. The name and the entries are read into room
     // kept for the thread's next folder; only a listing is made anew.
