@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sched.h>
+#include <utility>
 
 enum class SlotState : std::uint8_t
 {
@@ -161,7 +162,7 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         std::rethrow_exception(folder->failure);
     if (folder->error != 0)
         return {folder->error, nullptr, nullptr};
-    return {0, folder->listing, folder};
+    return {0, folder->listing, std::move(folder)};
 }
 
 // Only the walk takes a folder out of a Ready slot, and nothing else touches

@@ -165,6 +165,14 @@ TEST(FolderListTest, AWalkReadsEachFolderOnceAndGoesDownByHandle)
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
 
     ASSERT_EQ(list.beginWalk(), 0); // the start folder is read afresh
+    // Set again, the folder the walk is in is shown as it is: the highlight
+    // comes back to it, the file list hears of it, and nothing is read.
+    list.highlight(list.currentRow() + 1);
+    const int changes = lists.changes;
+    ASSERT_EQ(list.setPath(tree.path("a")), 0);
+    EXPECT_TRUE(list.highlightIsCurrent());
+    EXPECT_EQ(lists.changes, changes + 1);
+    EXPECT_EQ(lists.files.folder(), tree.path("a"));
     ASSERT_EQ(list.enterSubfolder(1), 0);
     EXPECT_EQ(list.path(), tree.path("a/d"));
     ASSERT_EQ(list.setPath(tree.path("a")), 0);
