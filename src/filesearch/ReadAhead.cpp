@@ -215,7 +215,10 @@ ReadAhead::FolderRef ReadAhead::read(const FolderRef& parent, int index)
     thread_local FolderEntries entries;
     name = parent->listing->folderName(index);
     try {
-        folder->error = m_reader.readSubfolder(*parent->open, name, entries, &folder->open);
+        // A reader keeps no handle of a folder it found no subfolder in.
+        folder->error = parent->open
+                            ? m_reader.readSubfolder(*parent->open, name, entries, &folder->open)
+                            : EBADF;
         if (folder->error == 0) {
             folder->listing = FolderListing::of(entries, pattern());
             folder->bytes = folder->listing->bytes();

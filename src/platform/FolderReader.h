@@ -133,7 +133,9 @@ public:
 // Reads the names in one folder. Paths and names are the file system's bytes.
 // Each call fills entries (without "." and "..") and returns 0, or returns
 // the errno value of the failure with entries left empty. When opened is
-// given, a successful read also hands over the folder held open.
+// given, a successful read of a folder that holds a subfolder (an entry of
+// kind Folder) also hands over the folder held open; one without may be
+// closed instead, as nothing is ever entered through it.
 class FolderReader
 {
 public:

@@ -570,6 +570,44 @@ TEST(PosixFolderReaderTest, EntersOnlyRealSubfoldersOfTheSameFileSystem)
     EXPECT_EQ(reader.readSubfolder(*root, "proc", entries), EXDEV);
 }
 
+TEST(PosixFolderReaderTest, HandsOverAFolderOnlyWhenItHoldsASubfolder)
+{
+    // Nothing is entered through a folder without a subfolder, so no handle
+    // of it is kept; a link to a folder is not entered either.
+    const TempTree tree{"files/a",   "files/b",    "linked/a", "linked/to -> ../sub",
+                        "sub/deep/", "sub/deep/x", "top/sub/", "top/sub/x"};
+    struct Case
+    {
+        const char* folder;
+        bool handedOver;
+    };
+    for (const Case c : {Case{"files", false}, Case{"linked", false}, Case{"sub/deep", false},
+                         Case{"sub", true}, Case{"top", true}}) {
+        PosixFolderReader reader;
+        FolderEntries entries;
+        std::unique_ptr<OpenFolder> folder;
+        ASSERT_EQ(reader.read(tree.path(c.folder), entries, &folder), 0) << c.folder;
+        EXPECT_FALSE(entries.empty()) << c.folder;
+        EXPECT_EQ(folder != nullptr, c.handedOver) << c.folder;
+    }
+    // The same through a parent's handle, which enters the subfolder.
+    PosixFolderReader reader;
+    FolderEntries entries;
+    std::unique_ptr<OpenFolder> top;
+    ASSERT_EQ(reader.read(tree.path("top"), entries, &top), 0);
+    ASSERT_TRUE(top);
+    std::unique_ptr<OpenFolder> sub;
+    ASSERT_EQ(reader.readSubfolder(*top, "sub", entries, &sub), 0);
+    ASSERT_EQ(std::distance(entries.begin(), entries.end()), 1);
+    EXPECT_EQ((*entries.begin()).name, "x");
+    EXPECT_FALSE(sub);
+    std::unique_ptr<OpenFolder> root;
+    ASSERT_EQ(reader.read(tree.root, entries, &root), 0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(reader.readSubfolder(*root, "sub", entries, &sub), 0);
+    EXPECT_TRUE(sub);
+}
+
 // In a child with a mount namespace of its own: reads root, then mounts a
 // file system on root/later, which the mount table read with root does not
 // know of, and enters root/plain and root/later through root's handle.

@@ -63,13 +63,17 @@ std::size_t nameLength(const dirent64* entry)
     return std::strlen(entry->d_name);
 }
 
-int list(const PosixOpenFolder& folder, FolderEntries& entries)
+// Reads the folder open at fd, on device, at place among the mount points;
+// hasSubfolder tells whether it holds a folder that could be entered.
+int list(int fd, dev_t device, const MountPoints::Folder* place, FolderEntries& entries,
+         bool& hasSubfolder)
 {
+    hasSubfolder = false;
     // getdents64 straight into a buffer on the stack: no DIR and its buffer
     // to allocate, and none of fdopendir's own fstat and fcntl.
     alignas(dirent64) char buffer[32768];
     for (;;) {
-        const ssize_t got = getdents64(folder.fd, buffer, sizeof buffer);
+        const ssize_t got = getdents64(fd, buffer, sizeof buffer);
         if (got == 0)
             return 0;
         if (got < 0) {
@@ -90,14 +94,14 @@ int list(const PosixOpenFolder& folder, FolderEntries& entries)
             // the others take entryKind's look at what they are.
             FolderEntry::Kind kind = FolderEntry::Kind::File;
             if (entry->d_type != DT_REG) {
-                const MountPoints::Folder* below = MountPoints::below(folder.place, name);
+                const MountPoints::Folder* below = MountPoints::below(place, name);
                 const bool mountPoint = below && below->mounted;
                 if (entry->d_type == DT_DIR)
                     kind =
                         mountPoint ? FolderEntry::Kind::OtherFileSystem : FolderEntry::Kind::Folder;
-                else if (!entryKind(folder.fd, entry->d_name, entry->d_type, folder.device,
-                                    mountPoint, kind))
+                else if (!entryKind(fd, entry->d_name, entry->d_type, device, mountPoint, kind))
                     continue;
+                hasSubfolder = hasSubfolder || kind == FolderEntry::Kind::Folder;
             }
             entries.add(name, kind);
         }
@@ -109,16 +113,31 @@ int readOpened(int fd, dev_t device, const std::shared_ptr<const MountPoints>& m
                const MountPoints::Folder* place, FolderEntries& entries,
                std::unique_ptr<OpenFolder>* opened)
 {
-    auto folder = std::make_unique<PosixOpenFolder>(fd); // closes fd on every return
+    // Closes fd on every return but the one that hands it over.
+    struct Closing
+    {
+        int fd;
+        ~Closing()
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    } closing{fd};
+    bool hasSubfolder = false;
+    const int error = list(fd, device, place, entries, hasSubfolder);
+    // Most folders of a tree hold no subfolder: nothing is ever opened
+    // through them, so they are closed here, and no handle is made for them.
+    if (error != 0 || !opened || !hasSubfolder)
+        return error;
+    auto folder = std::make_unique<PosixOpenFolder>(fd);
+    closing.fd = -1;
     folder->device = device;
     if (place) {
         folder->mounts = mounts;
         folder->place = place;
     }
-    const int error = list(*folder, entries);
-    if (error == 0 && opened)
-        *opened = std::move(folder);
-    return error;
+    *opened = std::move(folder);
+    return 0;
 }
 
 // Whether openat2 may be asked: kernels before 5.6 do not have it.
