@@ -17,9 +17,14 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-frmmain::frmmain(Platform& platform)
-    : m_platform(platform), m_c(layoutMain(this, QIcon(QStringLiteral(":/icons/quillbay.svg")))),
-      m_tray(platform.tray), m_windowCommands(m_windowView, shellServices(platform)),
+QIcon frmmain::programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/quillbay.svg"));
+}
+
+frmmain::frmmain(Platform& platform, const QIcon& icon)
+    : m_platform(platform), m_c(layoutMain(this, icon)), m_tray(platform.tray),
+      m_windowCommands(m_windowView, shellServices(platform)),
       m_programEnd(m_tray, platform.sleepInhibitor, platform.processExit),
       m_mci(platform.media, platform.dialogs), m_cdClient(m_mci),
       m_calculator(calculatorServices(platform)), m_keypad(m_calculator, m_c),

@@ -20,6 +20,7 @@
 #include "shell/frmhelp.h"
 #include "sysinfo/frmSystemInfo.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <memory>
 
@@ -30,7 +31,12 @@ class frmmain : public QMainWindow, private StartupSteps
 {
     Q_OBJECT
 public:
-    explicit frmmain(Platform& platform);
+    // The window and its tray holders show icon; the program passes the one
+    // its tray icon shows, so the SVG is read and parsed once.
+    explicit frmmain(Platform& platform, const QIcon& icon = programIcon());
+
+    // The program's icon, read from its SVG.
+    static QIcon programIcon();
 
     // The start-up; false when the program has ended during it. A second
     // start hands discNamed (the disc named on its command line, if any)

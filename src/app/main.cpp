@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     look::installFontSubstitutions();
     installAccessibleWindows();
 
-    const QIcon icon(QStringLiteral(":/icons/quillbay.svg"));
+    const QIcon icon = frmmain::programIcon();
     QtDialogs dialogs;
     const std::unique_ptr<TrayIcon> tray = makeDesktopTrayIcon(icon);
     DesktopScreenSaver screenSaver;
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                       .mediaRemote = mediaRemote,
                       .sleepInhibitor = sleepInhibitor};
 
-    frmmain window(platform);
+    frmmain window(platform, icon);
     dialogs.setParentWindow(&window);
     if (!window.load(commandLine.disc))
         return 0;
