@@ -6,7 +6,7 @@
 #include "platform/linux/XEmbedTrayIcon.h"
 
 #include "EventLoopWait.h"
-#include "XvfbServer.h"
+#include "PrivateDisplayTestMain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -250,22 +250,12 @@ TEST_F(XEmbedTrayIconTest, WithoutATrayNothingIsAskedUntilOneComes)
 
 } // namespace
 
+static void initResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 int main(int argc, char** argv)
 {
-    XvfbServer display;
-    if (!display.start()) {
-        fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-test-bus", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        Q_INIT_RESOURCE(icons);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    display.stop();
-    return result;
+    return runTestsOnPrivateDisplay(argc, argv, initResources);
 }

@@ -5,7 +5,7 @@
 #include "ChildProcess.h"
 #include "Compositor.h"
 #include "FakePlatform.h"
-#include "XvfbServer.h"
+#include "PrivateDisplayTestMain.h"
 #include "app/frmmain.h"
 #include "platform/linux/X11ScreenOverlay.h"
 #include "shell/ZoomEffects.h"
@@ -328,22 +328,8 @@ static void initResources()
 
 int main(int argc, char** argv)
 {
-    XvfbServer display;
-    if (!display.start()) {
-        fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
-    // No session bus: Qt must not reach the user's own desktop services.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillbay-test-bus", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 1;
-    {
-        QApplication app(argc, argv);
+    return runTestsOnPrivateDisplay(argc, argv, [] {
         initResources();
         look::installFontSubstitutions();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    display.stop();
-    return result;
+    });
 }

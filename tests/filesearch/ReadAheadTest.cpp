@@ -35,6 +35,23 @@ bool startsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+// Lists an empty folder `name` in `parent`; returns its path.
+std::string addFolder(FakeFolderReader& reader, const std::string& parent, const std::string& name)
+{
+    reader.folders[parent].push_back({name, FolderEntry::Kind::Folder});
+    reader.folders[parent + "/" + name];
+    return parent + "/" + name;
+}
+
+// Lists `count` empty folders in `parent`, named `prefix` and a number from
+// `first` on, so that their order by name is their order by number.
+void addNumberedFolders(FakeFolderReader& reader, const std::string& parent,
+                        const std::string& prefix, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        addFolder(reader, parent, numberedName(prefix, first + i));
+}
+
 // With the walk held at its start folder, a lone worker reads the whole
 // tree ahead, one folder at a time: always the earliest in the walk's order
 // that is known and unread, so exactly the order the walk then enters them.
@@ -85,22 +102,12 @@ TEST(ReadAheadOrderTest, ALoneWorkerReadsAheadInTheWalksOrder)
 // later folders that fill the window.
 TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFoldersFillTheWindow)
 {
-    using Kind = FolderEntry::Kind;
     FakeFolderReader reader(FakeFolderReader::Source::Memory);
     const int later = ReadAhead::MostListings + ReadAhead::MostEarly + 200;
     const int bigSubfolders = 600;
-    auto& root = reader.folders["/r"];
-    for (int i = 0; i < later; ++i) {
-        const std::string name = numberedName("a", 10000 + i);
-        root.push_back({name, Kind::Folder});
-        reader.folders["/r/" + name];
-    }
-    root.push_back({"z", Kind::Folder}); // last by name, so the walk's first
-    for (int i = 0; i < bigSubfolders; ++i) {
-        const std::string name = numberedName("s", 10000 + i);
-        reader.folders["/r/z"].push_back({name, Kind::Folder});
-        reader.folders["/r/z/" + name];
-    }
+    addNumberedFolders(reader, "/r", "a", 10000, later);
+    addFolder(reader, "/r", "z"); // last by name, so the walk's first
+    addNumberedFolders(reader, "/r/z", "s", 10000, bigSubfolders);
 
     std::atomic<int> laterRead{0};
     std::atomic<int> bigSubfoldersRead{0};
@@ -152,11 +159,7 @@ TEST(ReadAheadWindowTest, AFolderNearTheTopIsReadEarlyWhileTheWindowIsFull)
         reader.folders["/r"] = {{"a", Kind::Folder}, {"b", Kind::Folder}};
         reader.folders["/r/a"] = {{"inner", Kind::Folder}};
         reader.folders["/r/a/inner"];
-        for (int i = 0; i < leaves; ++i) {
-            const std::string name = numberedName("l", 10000 + i);
-            reader.folders["/r/b"].push_back({name, Kind::Folder});
-            reader.folders["/r/b/" + name];
-        }
+        addNumberedFolders(reader, "/r/b", "l", 10000, leaves);
         std::atomic<int> leavesRead{0};
         std::atomic<bool> aRead{false};
         std::atomic<bool> bRead{false};
@@ -222,11 +225,7 @@ TEST(ReadAheadCancelTest, NoSubfolderOfALeftFolderIsReadAndNothingAfterStop)
         FakeFolderReader reader(FakeFolderReader::Source::Memory);
         reader.folders["/r"] = {{"a", Kind::Folder}, {"z", Kind::Folder}};
         reader.folders["/r/a"];
-        for (int i = 0; i < 10; ++i) {
-            const std::string name = numberedName("s", 10 + i);
-            reader.folders["/r/z"].push_back({name, Kind::Folder});
-            reader.folders["/r/z/" + name];
-        }
+        addNumberedFolders(reader, "/r/z", "s", 10, 10);
         const std::string first = "/r/z/s19"; // the walk's first below z
         std::atomic<bool> firstReading{false};
         std::atomic<bool> mayGoOn{false};
@@ -278,24 +277,16 @@ TEST(ReadAheadCancelTest, NoSubfolderOfALeftFolderIsReadAndNothingAfterStop)
 int makeHandOverTree(FakeFolderReader& reader)
 {
     using Kind = FolderEntry::Kind;
-    const auto addFolder = [&](const std::string& parent, const std::string& name) {
-        reader.folders[parent].push_back({name, Kind::Folder});
-        reader.folders[parent + "/" + name];
-        return parent + "/" + name;
-    };
     reader.folders["/r"];
     for (int top = 0; top < 12; ++top) {
-        const std::string folder = addFolder("/r", numberedName("t", 10 + top));
+        const std::string folder = addFolder(reader, "/r", numberedName("t", 10 + top));
         reader.folders[folder].push_back({"link", Kind::FolderLink});
         for (int sub = 0; sub < (top * 7) % 41; ++sub) {
-            const std::string below = addFolder(folder, numberedName("s", 10 + sub));
-            for (int leaf = 0; leaf < sub % 4; ++leaf)
-                addFolder(below, numberedName("l", 10 + leaf));
+            const std::string below = addFolder(reader, folder, numberedName("s", 10 + sub));
+            addNumberedFolders(reader, below, "l", 10, sub % 4);
         }
     }
-    const std::string wide = addFolder("/r", "wide");
-    for (int leaf = 0; leaf < 2600; ++leaf)
-        addFolder(wide, numberedName("w", 10000 + leaf));
+    addNumberedFolders(reader, addFolder(reader, "/r", "wide"), "w", 10000, 2600);
     return static_cast<int>(reader.folders.size());
 }
 
