@@ -13,7 +13,13 @@ void FileList::setFolder(const FolderList& folders)
     m_listing = folders.listing();
     const FilePattern* walkPattern = folders.walkPattern();
     const FolderListing::Matches* matches = folders.matches();
-    m_matched = m_listing && matches && walkPattern && *walkPattern == m_pattern;
+    // The walk's pattern is compared with this list's once a walk, not at
+    // every folder.
+    if (walkPattern && folders.walkNumber() != m_comparedWalk) {
+        m_comparedWalk = folders.walkNumber();
+        m_walkPatternIsOwn = *walkPattern == m_pattern;
+    }
+    m_matched = m_listing && matches && walkPattern && m_walkPatternIsOwn;
     if (m_matched)
         m_matching = *matches;
 }
@@ -22,6 +28,7 @@ void FileList::setPattern(const QString& pattern)
 {
     m_pattern = FilePattern(pattern);
     m_matched = false;
+    m_comparedWalk = 0;
 }
 
 int FileList::count() const

@@ -4,6 +4,7 @@
 #include "filesearch/FolderListing.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ private:
     std::string m_folder;
     std::shared_ptr<const FolderListing> m_listing;
     FilePattern m_pattern{QStringLiteral("*.*")};
+    // Whether the pattern of walk m_comparedWalk (0: none since the pattern
+    // was set) is m_pattern.
+    std::uint64_t m_comparedWalk = 0;
+    bool m_walkPatternIsOwn = false;
     // Indexes of m_listing's files: the matches it came with, or those
     // matched here.
     mutable FolderListing::Matches m_matching;

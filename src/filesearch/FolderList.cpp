@@ -2,6 +2,7 @@
 
 #include "filesearch/FolderPath.h"
 
+#include <atomic>
 #include <cerrno>
 
 int FolderList::setPath(const std::string& requested)
@@ -9,7 +10,7 @@ int FolderList::setPath(const std::string& requested)
     // The walk sets the folder it is in again before each of its
     // subfolders: that folder is kept, and it is shown as it is.
     if (!m_kept.empty() && requested == m_path) {
-        show(m_kept.back().listing);
+        show(ReadAhead::listingOf(m_kept.back().folder));
         return 0;
     }
     // The walk comes back to the current folder or one above it, which it
@@ -45,7 +46,7 @@ bool FolderList::returnToKept(const std::string& path)
             dropKept(i + 1);
             m_path.resize(end);
             m_chain.resize(top + i + 1);
-            show(m_kept.back().listing);
+            show(ReadAhead::listingOf(m_kept.back().folder));
             return true;
         }
     }
@@ -62,10 +63,12 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     endWalk();
     std::erase_if(m_retired, [](const std::unique_ptr<ReadAhead>& old) { return old->finished(); });
     m_readAhead = std::make_unique<ReadAhead>(m_reader, readAheadWorkers, std::move(pattern));
+    static std::atomic<std::uint64_t> walksBegun{0};
+    m_walk = walksBegun.fetch_add(1, std::memory_order_relaxed) + 1;
     ReadAhead::Taken start =
         m_readAhead->start(FolderListing::of(entries, m_readAhead->pattern()), std::move(folder));
-    m_kept.push_back({std::move(start.listing), std::move(start.folder)});
-    show(m_kept.back().listing);
+    m_kept.push_back({std::move(start.folder)});
+    show(ReadAhead::listingOf(m_kept.back().folder));
     return 0;
 }
 
@@ -82,8 +85,8 @@ int FolderList::enterSubfolder(int index)
         m_path += '/';
     m_path += name;
     m_chain.push_back(m_path.size());
-    m_kept.push_back({std::move(taken.listing), std::move(taken.folder)});
-    show(m_kept.back().listing);
+    m_kept.push_back({std::move(taken.folder)});
+    show(ReadAhead::listingOf(m_kept.back().folder));
     return 0;
 }
 

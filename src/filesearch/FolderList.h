@@ -3,6 +3,7 @@
 #include "filesearch/FolderListing.h"
 #include "filesearch/ReadAhead.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ public:
     {
         return m_readAhead ? m_readAhead->pattern() : nullptr;
     }
+    // The last walk begun, by a number no other walk of any list has: a
+    // walk's pattern is the same from its first folder to its last. 0
+    // before the first.
+    std::uint64_t walkNumber() const { return m_walk; }
     const FolderListing::Matches* matches() const
     {
         return m_readAhead && m_listing ? m_listing->matches() : nullptr;
@@ -90,10 +95,10 @@ public:
 
 private:
     // A folder of the walk's chain: the kept folders are the last folders
-    // of m_chain, the current folder the last of them.
+    // of m_chain, the current folder the last of them. The folder record
+    // holds the listing, shown from there.
     struct Kept
     {
-        std::shared_ptr<const FolderListing> listing;
         ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
@@ -114,6 +119,7 @@ private:
     std::vector<std::size_t> m_chain;
     std::shared_ptr<const FolderListing> m_listing;
     int m_highlighted = -1;
+    std::uint64_t m_walk = 0;
     std::unique_ptr<ReadAhead> m_readAhead;            // while a walk runs
     std::vector<std::unique_ptr<ReadAhead>> m_retired; // of ended walks, workers finishing
     std::vector<Kept> m_kept; // the current folder and folders above it, top first

@@ -117,7 +117,12 @@ ReadAhead::Taken ReadAhead::start(std::shared_ptr<const FolderListing> listing,
         const std::lock_guard lock(m_mutex);
         enqueue(folder);
     }
-    return {0, folder->listing, folder};
+    return {0, folder->listing.get(), folder};
+}
+
+const std::shared_ptr<const FolderListing>& ReadAhead::listingOf(const FolderRef& folder)
+{
+    return folder->listing;
 }
 
 ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
@@ -162,7 +167,8 @@ ReadAhead::Taken ReadAhead::take(const FolderRef& parent, int index)
         std::rethrow_exception(folder->failure);
     if (folder->error != 0)
         return {folder->error, nullptr, nullptr};
-    return {0, folder->listing, std::move(folder)};
+    const FolderListing* listing = folder->listing.get();
+    return {0, listing, std::move(folder)};
 }
 
 // Only the walk takes a folder out of a Ready slot, and nothing else touches

@@ -42,9 +42,14 @@ public:
     struct Taken
     {
         int error = 0;
-        std::shared_ptr<const FolderListing> listing; // with its matches, given a pattern
+        // With its matches, given a pattern; held by folder, so taking a
+        // folder takes no count of its listing.
+        const FolderListing* listing = nullptr;
         FolderRef folder; // what to take the folder's own subfolders from
     };
+    // The listing folder holds, for as long as it does: what the folder list
+    // shows while the walk is in folder.
+    static const std::shared_ptr<const FolderListing>& listingOf(const FolderRef& folder);
 
     // Bounds of what is read ahead and not yet taken, so the workers never
     // run far ahead of the walk in memory or descriptors.

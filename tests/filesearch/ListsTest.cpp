@@ -259,6 +259,16 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
         ASSERT_EQ(folders.setPath(tree.path("top/one")), 0);
         EXPECT_EQ(folders.matches(), nullptr);
         EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
+
+        // The next walk's pattern is another: the file list matches its own
+        // rather than take that walk's matches, in every folder of it.
+        ASSERT_EQ(folders.setPath(tree.path("top")), 0);
+        ASSERT_EQ(folders.beginWalk(FilePattern(QStringLiteral("*.doc"))), 0);
+        EXPECT_THAT(matchedNames(folders), ElementsAre("b.doc"));
+        EXPECT_THAT(fileNames(files), ElementsAre("a.txt"));
+        ASSERT_EQ(folders.enterSubfolder(0), 0);
+        EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
+        folders.endWalk();
     }
 }
 
