@@ -3,6 +3,7 @@
 #include "filesearch/FilePattern.h"
 #include "filesearch/NameKey.h"
 #include "filesearch/SharedBlock.h"
+#include "platform/CopyBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -221,7 +222,7 @@ std::shared_ptr<const FolderListing> FolderListing::of(const FolderEntries& entr
         record.nameLength = static_cast<std::uint8_t>(name.size());
         record.keyLength = 0;
         record.walkable = entry.kind == FolderEntry::Kind::Folder;
-        std::copy(name.begin(), name.end(), text + at);
+        copyBytes(text + at, name.data(), name.size());
         at += name.size();
         switch (*folding++) {
         case namekey::Folding::None:

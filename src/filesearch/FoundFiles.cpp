@@ -1,6 +1,7 @@
 #include "filesearch/FoundFiles.h"
 
 #include "filesearch/ShownText.h"
+#include "platform/CopyBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +14,7 @@ std::uint32_t FoundFiles::addText(std::string_view text)
     auto* bytes = reinterpret_cast<unsigned char*>(m_text.at(place));
     bytes[0] = static_cast<unsigned char>(text.size() & 0xff);
     bytes[1] = static_cast<unsigned char>(text.size() >> 8);
-    if (!text.empty())
-        std::memcpy(bytes + 2, text.data(), text.size());
+    copyBytes(reinterpret_cast<char*>(bytes + 2), text.data(), text.size());
     return place.block << 16 | place.offset;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CopyBytes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +86,7 @@ public:
         at[0] = static_cast<char>(kind);
         at[1] = static_cast<char>(name.size() & 0xff);
         at[2] = static_cast<char>(name.size() >> 8);
-        std::memcpy(at + 3, name.data(), name.size());
+        copyBytes(at + 3, name.data(), name.size());
         m_size += 3 + name.size();
     }
     // Room for bytes more of packed entries (a name's length and three), so
