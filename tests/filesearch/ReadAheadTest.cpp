@@ -43,6 +43,15 @@ std::string addFolder(FakeFolderReader& reader, const std::string& parent, const
     return parent + "/" + name;
 }
 
+// Reads the walk's start folder, /r, and starts the read-ahead there.
+ReadAhead::Taken startAtRoot(ReadAhead& readAhead, FakeFolderReader& reader)
+{
+    FolderEntries entries;
+    std::unique_ptr<OpenFolder> open;
+    EXPECT_EQ(reader.read("/r", entries, &open), 0);
+    return readAhead.start(FolderListing::of(entries), std::move(open));
+}
+
 // Lists `count` empty folders in `parent`, named `prefix` and a number from
 // `first` on, so that their order by name is their order by number.
 void addNumberedFolders(FakeFolderReader& reader, const std::string& parent,
@@ -122,11 +131,8 @@ TEST(ReadAheadWindowTest, SubfoldersOfAFolderListedLateAreReadThoughLaterFolders
             ++bigSubfoldersRead;
     };
 
-    FolderEntries entries;
-    std::unique_ptr<OpenFolder> open;
-    ASSERT_EQ(reader.read("/r", entries, &open), 0);
     ReadAhead readAhead(reader, 2);
-    const ReadAhead::Taken start = readAhead.start(FolderListing::of(entries), std::move(open));
+    const ReadAhead::Taken start = startAtRoot(readAhead, reader);
 
     EXPECT_TRUE(waitFor([&] { return bigSubfoldersRead == bigSubfolders; }))
         << bigSubfoldersRead << " of the big folder's subfolders were read ahead";
@@ -172,15 +178,11 @@ TEST(ReadAheadWindowTest, AFolderNearTheTopIsReadEarlyWhileTheWindowIsFull)
                 ++leavesRead;
         };
 
-        FolderEntries entries;
-        std::unique_ptr<OpenFolder> open;
-        ASSERT_EQ(reader.read("/r", entries, &open), 0);
         {
             // One worker, which reads b first and then queues its leaves
             // before a: only an early read reaches a before the walk does.
             ReadAhead readAhead(reader, 1);
-            const ReadAhead::Taken root =
-                readAhead.start(FolderListing::of(entries), std::move(open));
+            const ReadAhead::Taken root = startAtRoot(readAhead, reader);
             ASSERT_TRUE(waitFor([&] { return bRead.load(); }));
             const ReadAhead::Taken b = readAhead.take(root.folder, 1);
             ASSERT_EQ(b.error, 0);
@@ -242,13 +244,9 @@ TEST(ReadAheadCancelTest, NoSubfolderOfALeftFolderIsReadAndNothingAfterStop)
             return below;
         };
 
-        FolderEntries entries;
-        std::unique_ptr<OpenFolder> open;
-        ASSERT_EQ(reader.read("/r", entries, &open), 0);
         {
             ReadAhead readAhead(reader, 1);
-            const ReadAhead::Taken root =
-                readAhead.start(FolderListing::of(entries), std::move(open));
+            const ReadAhead::Taken root = startAtRoot(readAhead, reader);
             // The worker starts on z, the earliest in the walk's order, and
             // goes on below it.
             ASSERT_TRUE(waitFor([&] { return reader.totalReads() >= 2; }));
@@ -297,9 +295,6 @@ int makeHandOverTree(FakeFolderReader& reader)
 std::vector<std::string> walkTaking(ReadAhead& readAhead, FakeFolderReader& reader,
                                     int stopAfter = -1)
 {
-    FolderEntries entries;
-    std::unique_ptr<OpenFolder> open;
-    EXPECT_EQ(reader.read("/r", entries, &open), 0);
     std::vector<std::string> entered{"/r"};
     const std::function<bool(const ReadAhead::Taken&, std::string)> walk =
         [&](const ReadAhead::Taken& at, std::string path) {
@@ -323,7 +318,7 @@ std::vector<std::string> walkTaking(ReadAhead& readAhead, FakeFolderReader& read
             }
             return true;
         };
-    const ReadAhead::Taken start = readAhead.start(FolderListing::of(entries), std::move(open));
+    const ReadAhead::Taken start = startAtRoot(readAhead, reader);
     walk(start, "/r");
     readAhead.leave(start.folder);
     return entered;
