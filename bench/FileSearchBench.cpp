@@ -77,6 +77,18 @@ struct QuietView : FileSearchView
     void changed() override {}
 };
 
+// The search window over the real file system, as the program makes it, with
+// stand-ins for its message boxes and the program's end, which no benchmark
+// here reaches.
+struct SearchWindowOnDisk
+{
+    PosixFolderReader reader;
+    FakeDialogs dialogs;
+    LinuxDesktopFiles desktop;
+    RecordedProgramEnd programEnd;
+    VodAvav window{{reader, dialogs, desktop}, programEnd.end, {"/"}};
+};
+
 std::string baseFolder()
 {
     const char* base = std::getenv("QUILLBAY_BENCH_DIR");
@@ -219,11 +231,8 @@ void searchInWindow(benchmark::State& state, const std::string& start, int cores
     // comes from the cores it may use.
     const CorePin pin(cores);
     FloorRatio ratio(start);
-    PosixFolderReader reader;
-    FakeDialogs dialogs;
-    LinuxDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    SearchWindowOnDisk onDisk;
+    VodAvav& window = onDisk.window;
     if (workers >= 0)
         window.search().dirList.readAheadWorkers = workers;
     window.show();
@@ -414,11 +423,8 @@ long statusKb(const char* name)
 int peakMemory()
 {
     const std::string root = tenTrees();
-    PosixFolderReader reader;
-    FakeDialogs dialogs;
-    LinuxDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    SearchWindowOnDisk onDisk;
+    VodAvav& window = onDisk.window;
     window.show();
     window.search().dirList.setPath(root);
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
@@ -453,11 +459,8 @@ int allocationsPerFolder()
         if (entry.is_directory())
             ++folders;
     }
-    PosixFolderReader reader;
-    FakeDialogs dialogs;
-    LinuxDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    SearchWindowOnDisk onDisk;
+    VodAvav& window = onDisk.window;
     window.show();
     const auto search = [&](int workers) {
         window.search().dirList.readAheadWorkers = workers;
@@ -569,11 +572,8 @@ int repeatOnly(const char* what, int rounds)
         std::printf("--repeat takes \"search\" or \"floor\"\n");
         return 1;
     }
-    PosixFolderReader reader;
-    FakeDialogs dialogs;
-    LinuxDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    SearchWindowOnDisk onDisk;
+    VodAvav& window = onDisk.window;
     window.show();
     window.search().dirList.readAheadWorkers = 0;
     window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
@@ -607,11 +607,8 @@ int floorRatios(int rounds)
     const std::string root = tenTrees();
     const std::vector<int> coreCounts = CorePin::counts();
 
-    PosixFolderReader reader;
-    FakeDialogs dialogs;
-    LinuxDesktopFiles desktop;
-    RecordedProgramEnd programEnd;
-    VodAvav window({reader, dialogs, desktop}, programEnd.end, {"/"});
+    SearchWindowOnDisk onDisk;
+    VodAvav& window = onDisk.window;
     window.show();
     std::size_t found = 0;
     const auto searchWindow = [&](int workers) {
