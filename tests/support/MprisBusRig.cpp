@@ -1,5 +1,7 @@
 #include "MprisBusRig.h"
 
+#include "EventLoopWait.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 
@@ -13,10 +15,19 @@ MprisBusRig::MprisBusRig()
     PrivateSessionBus::settle(desktop);
 }
 
-void MprisBusRig::publish()
+bool MprisBusRig::publish()
 {
     remote = std::make_unique<MprisRemote>(program);
     remote->publish(player, application);
+    // The name is asked for without waiting for the answer; calls to the
+    // player go once it holds a name (its own, or the instance name after
+    // the daemon's first answer).
+    return waitUntil([this] {
+        for (const QString& name : playerNames())
+            if (desktop.interface()->serviceOwner(name).value() == program.baseService())
+                return true;
+        return false;
+    });
 }
 
 QStringList MprisBusRig::playerNames()

@@ -42,7 +42,9 @@ struct MprisBusRig
 
     MprisBusRig();
 
-    void publish();
+    // Publishes the remote and waits until it holds a name on the bus;
+    // false when it took none.
+    [[nodiscard]] bool publish();
     // The names on the bus in the MPRIS players' space.
     QStringList playerNames();
     // A call that does not wait for its answer.

@@ -38,8 +38,9 @@ template <typename T> std::optional<T> answerOf(QDBusPendingCallWatcher* watcher
 
 } // namespace
 
-DesktopSleepInhibitor::DesktopSleepInhibitor(QDBusConnection session, QDBusConnection system)
-    : m_session(std::move(session)), m_system(std::move(system))
+DesktopSleepInhibitor::DesktopSleepInhibitor(QDBusConnection session,
+                                             std::function<QDBusConnection()> system)
+    : m_session(std::move(session)), m_connectSystem(std::move(system))
 {
 }
 
@@ -60,7 +61,14 @@ PortalInhibitProxy& DesktopSleepInhibitor::portal()
 
 LoginManagerProxy& DesktopSleepInhibitor::login()
 {
-    return madeOnce(m_login, busobject::Login, m_system);
+    return madeOnce(m_login, busobject::Login, systemBus());
+}
+
+const QDBusConnection& DesktopSleepInhibitor::systemBus()
+{
+    if (!m_system)
+        m_system = m_connectSystem();
+    return *m_system;
 }
 
 void DesktopSleepInhibitor::setInhibited(bool inhibited)
@@ -89,7 +97,7 @@ void DesktopSleepInhibitor::apply()
 
 void DesktopSleepInhibitor::ask(Step step)
 {
-    const QDBusConnection& bus = step == Step::Login ? m_system : m_session;
+    const QDBusConnection& bus = step == Step::Login ? systemBus() : m_session;
     if (!bus.isConnected()) {
         answered(step, nullptr);
         return;

@@ -6,7 +6,9 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class LoginManagerProxy;
 class PortalInhibitProxy;
@@ -18,12 +20,18 @@ class ScreenSaverProxy;
 // desktop portal's Inhibit, then logind on the system bus. The asks are
 // asynchronous, so a slow or missing service never holds up the window;
 // a release asked for while an ask is under way follows its answer. Each
-// service's proxy is made when it is first asked, and kept.
+// service's proxy is made when it is first asked, and kept. The system bus
+// is connected to only when logind is first asked, since most desktops
+// answer on the session bus and the connecting would otherwise hold up the
+// program's start.
 class DesktopSleepInhibitor : public SleepInhibitor
 {
 public:
-    DesktopSleepInhibitor(QDBusConnection session = QDBusConnection::sessionBus(),
-                          QDBusConnection system = QDBusConnection::systemBus());
+    // system connects to the system bus; it is called once, when logind is
+    // first asked.
+    explicit DesktopSleepInhibitor(
+        QDBusConnection session = QDBusConnection::sessionBus(),
+        std::function<QDBusConnection()> system = &QDBusConnection::systemBus);
     ~DesktopSleepInhibitor() override;
 
     void setInhibited(bool inhibited) override;
@@ -51,10 +59,12 @@ private:
     ScreenSaverProxy& screenSaver();
     PortalInhibitProxy& portal();
     LoginManagerProxy& login();
+    const QDBusConnection& systemBus();
 
     QObject m_answers; // receives the answers; gone with this object, so none comes late
     QDBusConnection m_session;
-    QDBusConnection m_system;
+    std::function<QDBusConnection()> m_connectSystem;
+    std::optional<QDBusConnection> m_system;
     std::unique_ptr<ScreenSaverProxy> m_screenSaver;
     std::unique_ptr<PortalInhibitProxy> m_portal;
     std::unique_ptr<LoginManagerProxy> m_login;

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QUrl>
 #include <utility>
@@ -18,6 +20,11 @@ namespace {
 
 // A second start waits this long for each answer of the running player.
 constexpr int HandOverTimeoutMs = 5000;
+
+// RequestName's flag and answers, as the D-Bus specification numbers them.
+constexpr uint DoNotQueue = 4;
+constexpr uint PrimaryOwner = 1;
+constexpr uint AlreadyOwner = 4;
 
 } // namespace
 
@@ -30,10 +37,10 @@ MprisRemote::MprisRemote(QDBusConnection bus) : m_bus(std::move(bus))
 
 MprisRemote::~MprisRemote()
 {
-    if (m_player) {
+    if (m_player)
         m_bus.unregisterObject(busobject::MprisPlayer.path);
-        m_bus.unregisterService(busobject::MprisPlayer.service);
-    }
+    if (!m_ownName.isEmpty())
+        m_bus.unregisterService(m_ownName);
 }
 
 void MprisRemote::publish(MediaPlayerCommands& player, MediaPlayerApplication& application)
@@ -46,12 +53,33 @@ void MprisRemote::publish(MediaPlayerCommands& player, MediaPlayerApplication& a
     new MprisPlayerAdaptor(m_player.get());
     m_bus.registerObject(busobject::MprisPlayer.path, m_player.get(),
                          QDBusConnection::ExportAdaptors);
-    // Another player of this name (another user's session sharing the bus)
-    // leaves this one the instance name MPRIS provides for the case.
-    const QString name = busobject::MprisPlayer.service;
-    if (!m_bus.registerService(name))
-        m_bus.registerService(name + QStringLiteral(".instance") +
-                              QString::number(QCoreApplication::applicationPid()));
+    requestName(busobject::MprisPlayer.service, false);
+}
+
+void MprisRemote::requestName(const QString& name, bool last)
+{
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(busobject::BusDaemon.service, busobject::BusDaemon.path,
+                                       busobject::BusDaemon.service, QStringLiteral("RequestName"));
+    request << name << DoNotQueue;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), &m_answers);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_answers,
+                     [this, name, last](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         const QDBusPendingReply<uint> answer = *done;
+                         if (answer.isValid() &&
+                             (answer.value() == PrimaryOwner || answer.value() == AlreadyOwner)) {
+                             m_ownName = name;
+                             return;
+                         }
+                         // Another player of this name (another user's session
+                         // sharing the bus) leaves this one the instance name
+                         // MPRIS provides for the case.
+                         if (!last)
+                             requestName(name + QStringLiteral(".instance") +
+                                             QString::number(QCoreApplication::applicationPid()),
+                                         true);
+                     });
 }
 
 void MprisRemote::changed(int changes)

@@ -74,8 +74,12 @@ struct Rig
     PrivateSessionBus bus;
     QDBusConnection program = bus.connect(QStringLiteral("program"));
     QDBusConnection service = bus.connect(QStringLiteral("service"));
-    // No system bus: logind is not there to answer.
-    DesktopSleepInhibitor inhibitor{program, QDBusConnection(QString())};
+    // No system bus: logind is not there to answer. Counts its openings.
+    int systemBusOpenings = 0;
+    DesktopSleepInhibitor inhibitor{program, [this] {
+                                        ++systemBusOpenings;
+                                        return QDBusConnection(QString());
+                                    }};
     FakeScreenSaver screenSaver;
 
     void startService()
@@ -104,6 +108,8 @@ TEST(DesktopSleepInhibitor, TakenWhilePlayingAndGivenBackOnce)
     ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 1; }))
         << rig.screenSaver.calls.join(", ").toStdString();
     EXPECT_EQ(rig.screenSaver.calls[0], "Inhibit Quillbay: Playing an audio CD");
+    // The screen saver answered: the system bus was never needed.
+    EXPECT_EQ(rig.systemBusOpenings, 0);
     // Asked again at every status update while playing: nothing more is sent.
     for (int i = 0; i < 5; ++i)
         rig.inhibitor.setInhibited(true);
@@ -136,10 +142,13 @@ TEST(DesktopSleepInhibitor, ARevokedWishWhileAskingIsGivenBackWhenTheAnswerComes
 TEST(DesktopSleepInhibitor, WithoutAnyServiceItStopsAskingUntilTheNextPlay)
 {
     Rig rig;
+    EXPECT_EQ(rig.systemBusOpenings, 0);
     rig.inhibitor.setInhibited(true);
     // Every service has failed to answer; none is asked again while the
     // disc goes on playing, even once one appears.
     QTest::qWait(300);
+    // logind was asked last, on the system bus, connected to once for it.
+    EXPECT_TRUE(waitUntil([&] { return rig.systemBusOpenings == 1; }));
     rig.startService();
     for (int i = 0; i < 5; ++i) {
         rig.inhibitor.setInhibited(true);
@@ -151,6 +160,7 @@ TEST(DesktopSleepInhibitor, WithoutAnyServiceItStopsAskingUntilTheNextPlay)
     rig.inhibitor.setInhibited(true);
     ASSERT_TRUE(waitUntil([&] { return rig.screenSaver.calls.size() == 1; }))
         << rig.screenSaver.calls.join(", ").toStdString();
+    EXPECT_EQ(rig.systemBusOpenings, 1);
 }
 
 // Where no screen saver answers, the portal is asked: to hold off suspending

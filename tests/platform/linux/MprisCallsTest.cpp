@@ -16,7 +16,7 @@ using namespace mprisbus;
 // the desktop's media controls would call it.
 struct CallsRig : MprisBusRig
 {
-    CallsRig() { publish(); }
+    CallsRig() { EXPECT_TRUE(publish()); }
 };
 
 bool allAnswered(const std::vector<QDBusPendingCall>& calls)

@@ -64,7 +64,7 @@ TEST(MprisRemote, OwnsOneNameOnTheBus)
         if (taken) {
             ASSERT_TRUE(other.registerService(Service));
         }
-        rig.publish();
+        ASSERT_TRUE(rig.publish());
         const QString own =
             taken ? Service + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())
                   : Service;
@@ -82,7 +82,7 @@ TEST(MprisRemote, OwnsOneNameOnTheBus)
 TEST(MprisRemote, MethodsAndPropertiesReachThePlayerOverTheBus)
 {
     Rig rig;
-    rig.publish();
+    ASSERT_TRUE(rig.publish());
     const QDBusObjectPath track2(QStringLiteral("/io/github/quillbay/Quillbay/Track/2"));
     const struct
     {
@@ -133,7 +133,7 @@ TEST(MprisRemote, MethodsAndPropertiesReachThePlayerOverTheBus)
 TEST(MprisRemote, ARateSetOnTheBusIsTakenAndTheRateStaysOne)
 {
     Rig rig;
-    rig.publish();
+    ASSERT_TRUE(rig.publish());
     const QDBusMessage reply =
         rig.call(Properties, QStringLiteral("Set"),
                  {PlayerInterface, QStringLiteral("Rate"), QVariant::fromValue(QDBusVariant(2.0))});
@@ -174,7 +174,7 @@ TEST(MprisRemote, EachChangeSendsItsPropertiesWithTheirNewValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.publish();
+        ASSERT_TRUE(rig.publish());
         rig.player.shown = c.status;
         rig.remote->changed(c.changes);
         ASSERT_TRUE(waitUntil([&] { return !rig.signals_.received.isEmpty(); }));
@@ -196,7 +196,7 @@ TEST(MprisRemote, EachChangeSendsItsPropertiesWithTheirNewValues)
 TEST(MprisRemote, AJumpIsSignalledWithTheNewPositionAndNoChangeSendsNothing)
 {
     Rig rig;
-    rig.publish();
+    ASSERT_TRUE(rig.publish());
     // Nothing changed: nothing goes out. The Seeked after it shows that the
     // watcher would have heard anything sent before.
     rig.remote->changed(0);
