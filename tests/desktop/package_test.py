@@ -22,6 +22,11 @@ VERSION = os.environ["QUILLBAY_VERSION"]
 APP_ID = "io.github.quillbay.quillbay"
 
 
+# The modules the program loads on first use, installed beside it.
+MODULES = ("libquillbay-decoders.so", "libquillbay-sound.so", "libquillbay-discs.so",
+           "libquillbay-mounts.so")
+
+
 class PackageTest(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory(prefix="quillbay-package-")
@@ -45,7 +50,7 @@ class PackageTest(unittest.TestCase):
         ]
         for path in expected:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
-        for module in ("libquillbay-decoders.so", "libquillbay-sound.so"):
+        for module in MODULES:
             self.assertEqual(len(glob.glob(os.path.join(prefix, "lib", "*", "quillbay", module))),
                              1, module)
         subprocess.run(["desktop-file-validate",
@@ -89,7 +94,7 @@ class PackageTest(unittest.TestCase):
         contents = subprocess.run(["dpkg-deb", "-c", packages[0]], check=True,
                                   capture_output=True, text=True).stdout
         self.assertIn("./usr/share/man/man1/quillbay.1.gz", contents)
-        for module in ("libquillbay-decoders.so", "libquillbay-sound.so"):
+        for module in MODULES:
             self.assertRegex(contents, r"\./usr/lib/[^/ ]+/quillbay/%s\n" % re.escape(module))
 
         root = os.path.join(self.scratch.name, "root")

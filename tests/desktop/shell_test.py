@@ -201,6 +201,25 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(program.exit_code(), 1)
         self.assert_no_icon()
 
+    def test_a_started_program_has_loaded_no_module_it_did_not_need(self):
+        """A disc image of raw audio with UTF-8 names, shown and idle: nothing
+        of it needs a drive, CD-Text, a code page guess, the mount table, a
+        decoder or the sound server, so none of their libraries is loaded."""
+        program = self.start()
+        window = program.wait_for_main_window()
+        # The media controls show the disc once a status update has read it.
+        wait_until(lambda: subprocess.run(["playerctl", "-p", "quillbay", "status"], timeout=30,
+                                          env={**os.environ, **self.desktop.env},
+                                          capture_output=True, text=True).stdout.strip()
+                   == "Stopped", what="the disc in the media controls")
+        with open("/proc/%d/maps" % program.process.pid) as maps:
+            loaded = {os.path.basename(line.split()[-1]) for line in maps if ".so" in line}
+        for library in ("libquillbay-", "libcdio", "libuchardet", "libmount", "libblkid",
+                        "libselinux", "libpulse", "libsndfile", "libavcodec"):
+            self.assertEqual([name for name in loaded if name.startswith(library)], [], library)
+        self.desktop.close_window(window)
+        self.assertEqual(program.exit_code(), 0)
+
     def test_a_program_without_its_modules_says_so_and_goes_on(self):
         """The program alone in a folder, as an install that lost its modules:
         an image to decode fails at start-up as an unusable image does, and

@@ -1,17 +1,10 @@
 #include "platform/linux/MountPoints.h"
 
-#include <libmount.h>
+#include "platform/linux/MountInfo.h"
+
+#include <vector>
 
 namespace {
-
-struct TableDeleter
-{
-    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
-};
-struct IterDeleter
-{
-    void operator()(libmnt_iter* iter) const { mnt_free_iter(iter); }
-};
 
 // Calls each with every non-empty part of path between its slashes.
 template <typename Each> void forEachPart(std::string_view path, Each each)
@@ -32,18 +25,12 @@ template <typename Each> void forEachPart(std::string_view path, Each each)
 std::shared_ptr<const MountPoints> MountPoints::read()
 {
     auto points = std::make_shared<MountPoints>();
-    const std::unique_ptr<libmnt_table, TableDeleter> table(mnt_new_table());
-    const std::unique_ptr<libmnt_iter, IterDeleter> iter(mnt_new_iter(MNT_ITER_FORWARD));
-    if (!table || !iter)
+    std::vector<MountInfoEntry> mounts;
+    if (!readMountInfo("/proc/self/mountinfo", mounts))
         return points;
-    // A line the parser cannot take is skipped, not the whole table.
-    mnt_table_set_parser_errcb(table.get(), [](libmnt_table*, const char*, int) { return 1; });
-    if (mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0)
-        return points;
-    libmnt_fs* fs = nullptr;
-    while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
-        if (const char* target = mnt_fs_get_target(fs))
-            points->add(target);
+    for (const MountInfoEntry& mount : mounts) {
+        if (!mount.target.empty())
+            points->add(mount.target);
     }
     return points;
 }

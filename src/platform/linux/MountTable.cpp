@@ -1,10 +1,10 @@
 #include "platform/linux/MountTable.h"
 
+#include "platform/linux/MountInfo.h"
+
 #include <QFile>
 #include <QStringList>
 #include <fcntl.h>
-#include <libmount.h>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -43,20 +43,6 @@ bool isDrive(const Drive& mount, const QByteArray& fileRoot)
     return !isFileMount(fileRoot + mount.mountPoint);
 }
 
-QByteArray field(const char* text)
-{
-    return text ? QByteArray(text) : QByteArray();
-}
-
-struct TableDeleter
-{
-    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
-};
-struct IterDeleter
-{
-    void operator()(libmnt_iter* iter) const { mnt_free_iter(iter); }
-};
-
 } // namespace
 
 MountTable MountTable::read(const QString& fileRoot)
@@ -65,18 +51,12 @@ MountTable MountTable::read(const QString& fileRoot)
     QByteArray root = normalMountPoint(QFile::encodeName(fileRoot));
     if (root == "/")
         root.clear();
-    const std::unique_ptr<libmnt_table, TableDeleter> table(mnt_new_table());
-    const std::unique_ptr<libmnt_iter, IterDeleter> iter(mnt_new_iter(MNT_ITER_FORWARD));
-    if (!table || !iter)
+    std::vector<MountInfoEntry> mounts;
+    if (!readMountInfo((root + "/proc/self/mountinfo").toStdString(), mounts))
         return result;
-    // A line libmount cannot parse is skipped; the rest of the table counts.
-    mnt_table_set_parser_errcb(table.get(), [](libmnt_table*, const char*, int) { return 1; });
-    if (mnt_table_parse_file(table.get(), (root + "/proc/self/mountinfo").constData()) != 0)
-        return result;
-    libmnt_fs* fs = nullptr;
-    while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
-        Drive drive{normalMountPoint(field(mnt_fs_get_target(fs))), field(mnt_fs_get_source(fs)),
-                    QString::fromUtf8(field(mnt_fs_get_fstype(fs)))};
+    for (const MountInfoEntry& mount : mounts) {
+        Drive drive{normalMountPoint(QByteArray::fromStdString(mount.target)),
+                    QByteArray::fromStdString(mount.source), QString::fromStdString(mount.fsType)};
         if (isDrive(drive, root))
             result.add(std::move(drive));
     }

@@ -1,11 +1,10 @@
 #include "platform/media/SystemMediaService.h"
 
 #include "platform/media/command/MciInterpreter.h"
-#include "platform/media/drives/LibcdioDrive.h"
+#include "platform/media/drives/SystemDrives.h"
 #include "platform/media/images/DiscImage.h"
 #include "platform/media/sound/SoundOutputs.h"
 
-#include <cdio/cdio.h>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -17,15 +16,9 @@ MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
     std::string path;
     if (!named.empty()) {
         path = named;
-    } else {
-        driver_id_t driver = DRIVER_DEVICE;
-        char* found = cdio_get_default_device_driver(&driver);
-        if (!found) {
-            opening.error = MciError::NoDrive;
-            return opening;
-        }
-        path = found;
-        std::free(found);
+    } else if (!findDefaultCdDrive(path, opening.detail)) {
+        opening.error = MciError::NoDrive;
+        return opening;
     }
     struct stat info
     {
@@ -38,7 +31,7 @@ MciInterpreter::DriveOpening openSystemDrive(const std::string& named)
         opening.detail = path + " is neither a CD device nor a disc image (.cue, .toc, .nrg)";
         return opening;
     } else {
-        opening.drive = LibcdioDrive::open(path, LibcdioDrive::Kind::Device, opening.detail);
+        opening.drive = openCdDrive(path, opening.detail);
     }
     if (!opening.drive)
         opening.error = named.empty() ? MciError::NoDrive : MciError::ImageUnreadable;

@@ -1,6 +1,9 @@
 #include "AskService.h"
+#include "EncodedText.h"
 #include "MadeDiscImage.h"
+#include "MountInfoFixture.h"
 #include "ScopedVariable.h"
+#include "platform/linux/MountInfo.h"
 #include "platform/media/SystemMediaService.h"
 #include "platform/media/modules/ModuleTables.h"
 #include "platform/media/modules/ProgramModule.h"
@@ -61,6 +64,48 @@ TEST(ProgramModule, TheSoundModuleMakesAnOutputThatSaysWhyItCannotPlay)
     EXPECT_NE(sound->makeToneBeeper(error), nullptr);
 }
 
+TEST(ProgramModule, TheDiscsModuleGuessesCodePagesAndOpensOnlyDrives)
+{
+    ProgramModule module(DiscsModuleFile, DiscsModuleTable, QB_MODULE_BUILD_DIR);
+    const auto* discs = tableOf<DiscsModule>(module);
+    ASSERT_NE(discs, nullptr);
+
+    EXPECT_EQ(discs->guessedCodePage(encodedText(
+                  "松任谷由実  /  ひこうき雲  /  ベルベット・イースター  /  雨の街を", "CP932")),
+              "SHIFT_JIS");
+    EXPECT_EQ(discs->guessedCodePage(""), "");
+    std::string error;
+    const std::string plain = QB_SOURCE_DIR "/CMakeLists.txt";
+    EXPECT_EQ(discs->openCdDrive(plain, error), nullptr);
+    EXPECT_NE(error.find(plain + " is not a CD device"), std::string::npos) << error;
+}
+
+// The mounts module reads a table as libmount in the process does, the
+// kernel's escapes undone.
+TEST(ProgramModule, TheMountsModuleReadsTheMountTableAsLibmountDoes)
+{
+    ProgramModule module(MountsModuleFile, MountsModuleTable, QB_MODULE_BUILD_DIR);
+    const auto* mounts = tableOf<MountsModule>(module);
+    ASSERT_NE(mounts, nullptr);
+
+    const std::string root = ::testing::TempDir() + "program-modules-mounts";
+    ASSERT_TRUE(mountinfo::write(QString::fromStdString(root), mountinfo::containerHost(10)));
+    const std::string table = root + "/proc/self/mountinfo";
+    std::vector<MountInfoEntry> inProcess;
+    ASSERT_TRUE(readMountInfo(table, inProcess));
+    std::vector<MountInfoEntry> throughModule;
+    ASSERT_TRUE(mounts->readMountInfo(table, throughModule));
+    ASSERT_EQ(throughModule.size(), inProcess.size());
+    ASSERT_EQ(throughModule.size(), 15u);
+    for (std::size_t i = 0; i < inProcess.size(); ++i) {
+        EXPECT_EQ(throughModule[i].target, inProcess[i].target) << i;
+        EXPECT_EQ(throughModule[i].source, inProcess[i].source) << i;
+        EXPECT_EQ(throughModule[i].fsType, inProcess[i].fsType) << i;
+    }
+    EXPECT_EQ(throughModule[6].target, "/mnt/share 1");
+    EXPECT_FALSE(mounts->readMountInfo(root + "/nonexistent", throughModule));
+}
+
 TEST(ProgramModule, AModuleThatCannotServeIsRefusedWithTheReason)
 {
     const struct
@@ -119,6 +164,19 @@ TEST(ProgramMediaService, WithoutItsModulesSaysWhichIsMissingWhereItIsNeeded)
         EXPECT_NE(message.find("the sound output cannot be loaded: " + sound), std::string::npos)
             << message;
         EXPECT_EQ(ask(*service, "status cd mode"), "stopped");
+    }
+    {
+        // A device node: only the discs module opens a drive.
+        const ScopedVariable variable("QUILLBAY_CD", "/dev/null");
+        const auto service = createSystemMediaService();
+        const std::uint32_t code =
+            service->sendString("open cdaudio alias cd wait shareable", nullptr, 0);
+        ASSERT_NE(code, 0u);
+        const std::string message = service->errorString(code);
+        EXPECT_NE(message.find("libcdio cannot be loaded: " + ProgramModule::moduleFolder() +
+                               "/libquillbay-discs.so: cannot open shared object file"),
+                  std::string::npos)
+            << message;
     }
     std::string error;
     EXPECT_EQ(makeToneBeeper(error), nullptr);

@@ -1,6 +1,7 @@
 #include "platform/media/drives/CdioCdText.h"
 
 #include "platform/media/drives/CdioLogCapture.h"
+#include "platform/media/drives/SystemDrives.h"
 #include "platform/media/images/Utf8.h"
 
 #include <cdio/cdio.h>

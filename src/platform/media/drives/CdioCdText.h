@@ -11,8 +11,4 @@ typedef struct _CdIo CdIo_t;
 // empty where the disc has none. Tracks in toc are numbered from firstTrack.
 void readCdText(CdIo_t* handle, int firstTrack, CdToc& toc);
 
-// Fills the names from CD-Text pack data (18-byte packs, as a drive hands
-// them out after its 4-byte header, or as a cue sheet's CDTEXTFILE holds
-// them), decoded by libcdio. Names already in toc are kept. False when the
-// data holds no CD-Text libcdio can read.
-bool readCdTextPacks(const std::string& packs, CdToc& toc);
+// readCdTextPacks, for the image readers, is in SystemDrives.h.

@@ -1,7 +1,7 @@
 #include "platform/media/images/CueImage.h"
 
 #include "platform/media/command/MciTime.h"
-#include "platform/media/drives/CdioCdText.h"
+#include "platform/media/drives/SystemDrives.h"
 #include "platform/media/images/CueImageFiles.h"
 #include "platform/media/images/CueSheet.h"
 #include "platform/media/images/ImageAudioFile.h"

@@ -1,11 +1,11 @@
 #include "platform/media/images/NameDecoder.h"
 
+#include "platform/media/images/CodePageGuess.h"
 #include "platform/media/images/Utf8.h"
 
 #include <array>
 #include <cerrno>
 #include <iconv.h>
-#include <uchardet.h>
 
 namespace {
 
@@ -156,22 +156,6 @@ bool cleanUnicode(const std::string& utf8)
     return clean;
 }
 
-// What uchardet makes of text, in upper case; empty when it has no answer.
-std::string detected(const std::string& text)
-{
-    const uchardet_t detector = uchardet_new();
-    std::string answer;
-    if (uchardet_handle_data(detector, text.data(), text.size()) == 0) {
-        uchardet_data_end(detector);
-        answer = uchardet_get_charset(detector);
-    }
-    uchardet_delete(detector);
-    for (char& c : answer)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return answer;
-}
-
 // uchardet's answers for scripts other than Latin, which it recognises by
 // patterns a Latin text does not show.
 bool distinctScript(const std::string& codePage)
@@ -256,7 +240,7 @@ std::string chooseCodePage(const std::string& text)
     };
     if (cyrillicShape(text) && decodes("CP1251") && plausibleCyrillic(out))
         return "CP1251";
-    const std::string guess = detected(text);
+    const std::string guess = guessedCodePage(text);
     const bool distinct = distinctScript(guess);
     if (distinct && bytesPastAscii(text) >= EnoughToDetect && decodes(guess.c_str()))
         return guess;

@@ -1,6 +1,6 @@
 #include "platform/media/images/NeroImage.h"
 
-#include "platform/media/drives/CdioCdText.h"
+#include "platform/media/drives/SystemDrives.h"
 #include "platform/media/images/NeroChunks.h"
 #include "platform/media/images/PlainFile.h"
 
