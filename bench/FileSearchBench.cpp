@@ -4,6 +4,7 @@
 #include "FloorRatio.h"
 #include "FloorWalk.h"
 #include "RecordedProgramEnd.h"
+#include "RunCost.h"
 #include "filesearch/FileSearch.h"
 #include "filesearch/VodAvav.h"
 #include "platform/linux/LinuxDesktopFiles.h"
@@ -25,7 +26,6 @@
 #include <malloc.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,17 +41,19 @@ extern char** environ;
 // --peak-memory" gives the growth of this process's peak over one whole
 // search in the window, "filesearch_bench --allocations" the allocations a
 // search through the window makes per folder, "filesearch_bench --repeat
-// search|floor [ROUNDS]" only the one or the other for perf to look at, and
-// "filesearch_bench --floor-ratios [ROUNDS]" the
-// search of the million files as ratios to the floor walk, on one core, two
-// and all, with every measurement interleaved. The trees are made once under
-// $QUILLBAY_BENCH_DIR (default /tmp/quillbay-search-bench) and kept.
+// search|floor [ROUNDS [PATTERN]]" only the one or the other for perf to look
+// at, with each round's cost, and "filesearch_bench --floor-ratios [ROUNDS]"
+// the search of the million files as ratios to the floor walk, on one core,
+// two and all, with every measurement between two floor walks. The trees are
+// made once under $QUILLBAY_BENCH_DIR (default /tmp/quillbay-search-bench)
+// and kept.
 //
 // Every search benchmark runs on one core, two and all ("cores:N", the last
-// argument; the tools and the read-ahead's workers inherit it) and after each
-// timed run walks the floor of the same tree on the same cores, untimed. Its
-// counters "floor_ms" (the floor's median) and "x_floor" (the run's median
-// over it) read as the --floor-ratios report does: 1.00 is the bare
+// argument; the tools and the read-ahead's workers inherit it) and walks the
+// floor of the same tree on the same cores, untimed, before its first timed
+// run and after each. Its counters "floor_ms" (the floor's median) and
+// "x_floor" (the median of each run over the mean of the floors either side
+// of it) read as the --floor-ratios report does: 1.00 is the bare
 // single-thread walk's speed, 1.15 is 15 % slower, below 1 is faster than one
 // thread can walk. The times Google Benchmark prints are means in
 // milliseconds, as before.
@@ -516,32 +518,6 @@ void hundredThousandInOneFolder(benchmark::State& state)
 }
 BENCHMARK(hundredThousandInOneFolder)->Apply(onCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Seconds of wall-clock and of this process's CPU (every thread) one call takes.
-struct Took
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-template <typename Run> Took timed(Run run)
-{
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
-    run();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-            cpuSeconds() - cpuStart};
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -562,9 +538,20 @@ std::string loadAverage()
     return load;
 }
 
-// Only the serial search of the ten trees through the shown window, or only
-// their floor walk, rounds times, so that perf can be run on either alone.
-int repeatOnly(const char* what, int rounds)
+// The share of a run's wall-clock time the machine took from it: its wait
+// for a core and the steal time of the cores it may use, per core.
+double disturbance(const RunCost& cost, int cores)
+{
+    return (cost.waited + cost.stolen / cores) / cost.wall;
+}
+
+// Only the serial search of the ten trees through the shown window (for
+// "*.txt" or another pattern: one that matches nothing leaves the results
+// out), or only their floor walk, rounds times, so that perf can be run on
+// either alone.
+// Each round's cost is printed too, so that a slow round shows whether the
+// machine took the time (waits, steal) or the run did (CPU, page faults).
+int repeatOnly(const char* what, int rounds, const char* pattern = "*.txt")
 {
     const std::string root = tenTrees();
     const bool floor = std::strcmp(what, "floor") == 0;
@@ -576,11 +563,11 @@ int repeatOnly(const char* what, int rounds)
     VodAvav& window = onDisk.window;
     window.show();
     window.search().dirList.readAheadWorkers = 0;
-    window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
+    window.search().txtSearchSpecChange(QString::fromUtf8(pattern));
     std::vector<double> seconds;
     for (int round = 0; round < rounds; ++round) {
         window.search().dirList.setPath(root);
-        const Took took = timed([&] {
+        const RunCost cost = RunCost::of([&] {
             if (floor) {
                 floorWalk(root.c_str());
                 return;
@@ -590,18 +577,45 @@ int repeatOnly(const char* what, int rounds)
         });
         if (!floor)
             window.controls().cmdSearch->click(); // reset
-        seconds.push_back(took.wall);
+        seconds.push_back(cost.wall);
+        std::printf("round %d: %.1f ms, CPU %.1f ms (user %.1f, system %.1f), %ld page faults, "
+                    "%ld switches, waited %.1f ms, stolen %.1f ms\n",
+                    round + 1, cost.wall * 1e3, cost.cpu() * 1e3, cost.user * 1e3,
+                    cost.system * 1e3, cost.minorFaults, cost.involuntarySwitches,
+                    cost.waited * 1e3, cost.stolen * 1e3);
     }
-    std::printf("%s: %d rounds, median %.1f ms\n", what, rounds, median(seconds) * 1e3);
+    std::printf("%s: %d rounds, median %.1f ms; load average after: %s", what, rounds,
+                median(seconds) * 1e3, loadAverage().c_str());
     return 0;
 }
+
+// One figure of --floor-ratios: a run a round, each between two floor walks
+// of the same trees on the same cores, the one before it and the one after.
+// A run is set against the mean of its two floors: a load that comes or goes
+// during a round moves both sides of the ratio, and neither the floor before
+// nor the one after is chosen for being the slower.
+struct FloorFigure
+{
+    std::string name;
+    std::vector<RunCost> runs, floorBefore, floorAfter;
+
+    double ratio(std::size_t round) const
+    {
+        return runs[round].wall / ((floorBefore[round].wall + floorAfter[round].wall) / 2);
+    }
+    double cpuRatio(std::size_t round) const
+    {
+        return runs[round].cpu() / ((floorBefore[round].cpu() + floorAfter[round].cpu()) / 2);
+    }
+};
 
 // The search of the ten trees (1,000,000 files) as ratios to the floor walk
 // of the same trees in the same run: on one core, two cores and every core
 // this process may use, set by its affinity mask, which the read-ahead's
 // workers inherit and count; and fd and find doing the same search, under the
 // same affinity. The machine may be shared, so the rounds interleave every
-// measurement, and each figure is a median.
+// measurement, a floor walk before and after each, and each figure is a
+// median of rounds, printed with what the machine took from the runs.
 int floorRatios(int rounds)
 {
     const std::string root = tenTrees();
@@ -615,45 +629,58 @@ int floorRatios(int rounds)
         window.search().dirList.readAheadWorkers = workers;
         window.search().dirList.setPath(root);
         window.search().txtSearchSpecChange(QStringLiteral("*.txt"));
-        const Took took = timed([&] {
+        const RunCost cost = RunCost::of([&] {
             window.controls().cmdSearch->click(); // search
             QApplication::processEvents();
         });
         found = static_cast<std::size_t>(window.controls().lstFoundFiles->model()->rowCount());
         window.controls().cmdSearch->click(); // reset
-        return took;
+        return cost;
     };
+    std::size_t names = 0;
+    const auto walkFloor = [&] { return RunCost::of([&] { names = floorWalk(root.c_str()); }); };
 
-    struct Figures
+    // The figures in the order each round runs them.
+    enum
     {
-        std::vector<double> floorWall, floorCpu;
-        std::vector<double> window, windowCpu; // the workers this many cores get
-        std::vector<double> serial, serialCpu; // no workers
-        std::vector<double> walk;              // the search without its window
-        std::vector<double> fd, find;          // the same search by the peers
+        InWindow,
+        Serial,
+        WithoutWindow,
+        Fd,
+        Find,
+        FigureCount
+    };
+    struct OnCores
+    {
+        std::vector<FloorFigure> figures{FigureCount};
+        std::vector<RunCost> floors;
     };
     const std::string loadBefore = loadAverage();
-    std::vector<Figures> figures(coreCounts.size());
-    std::size_t names = 0;
+    std::vector<OnCores> onCores(coreCounts.size());
     floorWalk(root.c_str()); // warm the cache
     searchWindow(ReadAhead::defaultWorkers());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t c = 0; c < coreCounts.size(); ++c) {
             const CorePin pin(coreCounts[c]);
-            Figures& f = figures[c];
-            const Took floor = timed([&] { names = floorWalk(root.c_str()); });
-            f.floorWall.push_back(floor.wall);
-            f.floorCpu.push_back(floor.cpu);
-            const Took inWindow = searchWindow(ReadAhead::defaultWorkers());
-            f.window.push_back(inWindow.wall);
-            f.windowCpu.push_back(inWindow.cpu);
-            const Took serial = searchWindow(0);
-            f.serial.push_back(serial.wall);
-            f.serialCpu.push_back(serial.cpu);
-            f.walk.push_back(timed([&] { searchOnce(root); }).wall);
+            OnCores& on = onCores[c];
+            const auto between = [&](int figure, auto run) {
+                FloorFigure& f = on.figures[figure];
+                f.floorBefore.push_back(on.floors.back());
+                f.runs.push_back(run());
+                on.floors.push_back(walkFloor());
+                f.floorAfter.push_back(on.floors.back());
+            };
+            on.floors.push_back(walkFloor());
+            between(InWindow, [&] { return searchWindow(ReadAhead::defaultWorkers()); });
+            between(Serial, [&] { return searchWindow(0); });
+            between(WithoutWindow, [&] { return RunCost::of([&] { searchOnce(root); }); });
             // The tools inherit this process's affinity.
-            f.fd.push_back(timed([&] { runOnce({"fdfind", "-u", "-g", "*.txt", root}); }).wall);
-            f.find.push_back(timed([&] { runOnce({"find", root, "-iname", "*.txt"}); }).wall);
+            between(Fd, [&] {
+                return RunCost::of([&] { runOnce({"fdfind", "-u", "-g", "*.txt", root}); });
+            });
+            between(Find, [&] {
+                return RunCost::of([&] { runOnce({"find", root, "-iname", "*.txt"}); });
+            });
         }
     }
 
@@ -661,43 +688,88 @@ int floorRatios(int rounds)
                 "before: %s",
                 names, found, rounds, loadBefore.c_str());
     for (std::size_t c = 0; c < coreCounts.size(); ++c) {
-        const Figures& f = figures[c];
+        OnCores& on = onCores[c];
+        const int cores = coreCounts[c];
         const int workers = [&] {
-            const CorePin pin(coreCounts[c]);
+            const CorePin pin(cores);
             return ReadAhead::defaultWorkers();
         }();
-        const double floor = median(f.floorWall);
-        const double floorCpu = median(f.floorCpu);
-        std::printf("%2d core(s): floor %7.1f ms (CPU %7.1f ms) | in window, %d worker(s) "
-                    "%.2fx (CPU %.2fx) | in window, serial %.2fx (CPU %.2fx) | without window "
-                    "%.2fx | fd -u %.2fx | find %.2fx\n",
-                    coreCounts[c], floor * 1e3, floorCpu * 1e3, workers, median(f.window) / floor,
-                    median(f.windowCpu) / floorCpu, median(f.serial) / floor,
-                    median(f.serialCpu) / floorCpu, median(f.walk) / floor, median(f.fd) / floor,
-                    median(f.find) / floor);
-        // Each round's own figures, in milliseconds, for seeing where a median
-        // that moves comes from: the floor, the search or both.
-        // And the figures of each round over that round's own floor, with
-        // their median and the ratio of the fastest runs: a load that comes
-        // and goes moves a round's floor with its search, and the fastest
-        // runs are the least disturbed.
-        std::printf("    rounds (floor / in window / serial):");
-        std::vector<double> windowRatios;
-        std::vector<double> serialRatios;
-        for (std::size_t r = 0; r < f.floorWall.size(); ++r) {
-            std::printf(" %.0f/%.0f/%.0f", f.floorWall[r] * 1e3, f.window[r] * 1e3,
-                        f.serial[r] * 1e3);
-            windowRatios.push_back(f.window[r] / f.floorWall[r]);
-            serialRatios.push_back(f.serial[r] / f.floorWall[r]);
-        }
+        on.figures[InWindow].name = "in window, " + std::to_string(workers) + " worker(s)";
+        on.figures[Serial].name = "in window, serial";
+        on.figures[WithoutWindow].name = "without window";
+        on.figures[Fd].name = "fd -u";
+        on.figures[Find].name = "find";
+        const auto of = [](const std::vector<RunCost>& costs, auto figure) {
+            std::vector<double> values;
+            for (const RunCost& cost : costs)
+                values.push_back(figure(cost));
+            return values;
+        };
         const auto fastest = [](const std::vector<double>& values) {
             return *std::min_element(values.begin(), values.end());
         };
-        std::printf("\n    each round over its floor, median: in window %.2fx, serial %.2fx; "
-                    "fastest over fastest: in window %.2fx, serial %.2fx\n",
-                    median(windowRatios), median(serialRatios),
-                    fastest(f.window) / fastest(f.floorWall),
-                    fastest(f.serial) / fastest(f.floorWall));
+        const std::vector<double> floorWall =
+            of(on.floors, [](const RunCost& r) { return r.wall; });
+        std::printf("%2d core(s): floor %.1f ms (CPU %.1f ms, %.0f page faults); each run over "
+                    "the mean of the floor walks before and after it:\n",
+                    cores, median(floorWall) * 1e3,
+                    median(of(on.floors, [](const RunCost& r) { return r.cpu(); })) * 1e3,
+                    median(of(on.floors, [](const RunCost& r) {
+                        return static_cast<double>(r.minorFaults);
+                    })));
+        for (const FloorFigure& f : on.figures) {
+            std::vector<double> ratios;
+            std::vector<double> cpuRatios;
+            for (std::size_t r = 0; r < f.runs.size(); ++r) {
+                ratios.push_back(f.ratio(r));
+                cpuRatios.push_back(f.cpuRatio(r));
+            }
+            const auto wall = [](const RunCost& r) { return r.wall; };
+            // Over the fastest of the floor walks beside its own runs, two
+            // for each run: a fastest walk is one caught at a quiet moment,
+            // which more walks are likelier to catch, so this never favours
+            // the search.
+            std::vector<double> besideFloors = of(f.floorBefore, wall);
+            const std::vector<double> after = of(f.floorAfter, wall);
+            besideFloors.insert(besideFloors.end(), after.begin(), after.end());
+            std::printf("    %-24s %.2fx (rounds %.2f-%.2fx; CPU %.2fx), fastest over fastest "
+                        "%.2fx, %.0f page faults\n",
+                        f.name.c_str(), median(ratios), fastest(ratios),
+                        *std::max_element(ratios.begin(), ratios.end()), median(cpuRatios),
+                        fastest(of(f.runs, wall)) / fastest(besideFloors),
+                        median(of(f.runs, [](const RunCost& r) {
+                            return static_cast<double>(r.minorFaults);
+                        })));
+        }
+        // Each round's own times, for seeing where a median that moves
+        // comes from: the floor, the search or both.
+        std::printf("    rounds, ms (floor, in window, floor, serial, floor):");
+        for (std::size_t r = 0; r < on.figures[InWindow].runs.size(); ++r) {
+            std::printf(" %.0f/%.0f/%.0f/%.0f/%.0f", on.figures[InWindow].floorBefore[r].wall * 1e3,
+                        on.figures[InWindow].runs[r].wall * 1e3,
+                        on.figures[Serial].floorBefore[r].wall * 1e3,
+                        on.figures[Serial].runs[r].wall * 1e3,
+                        on.figures[Serial].floorAfter[r].wall * 1e3);
+        }
+        // What the machine took: a run that waited for a core or whose cores
+        // the hypervisor stole was slowed from outside. Only runs on one
+        // thread are counted, the floor walks and the serial searches: with
+        // workers, the walk thread also waits for its own workers.
+        const auto disturbed = [&](const std::vector<RunCost>& costs) {
+            const std::vector<double> shares =
+                of(costs, [&](const RunCost& r) { return disturbance(r, cores); });
+            return std::pair(median(shares) * 100,
+                             *std::max_element(shares.begin(), shares.end()) * 100);
+        };
+        const auto [floorShare, floorMost] = disturbed(on.floors);
+        std::vector<RunCost> serial = on.figures[Serial].runs;
+        if (workers == 0) // one core: the search in the window is serial too
+            serial.insert(serial.end(), on.figures[InWindow].runs.begin(),
+                          on.figures[InWindow].runs.end());
+        const auto [serialShare, serialMost] = disturbed(serial);
+        std::printf("\n    taken by the machine (waits for a core, steal), median and most: "
+                    "floor walks %.1f %% and %.1f %%, serial searches %.1f %% and %.1f %%\n",
+                    floorShare, floorMost, serialShare, serialMost);
     }
     std::printf("load average after: %s", loadAverage().c_str());
     return 0;
@@ -712,7 +784,8 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
     if (argc > 2 && std::strcmp(argv[1], "--repeat") == 0)
-        return repeatOnly(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+        return repeatOnly(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5,
+                          argc > 4 ? argv[4] : "*.txt");
     if (argc > 1 && std::strcmp(argv[1], "--allocations") == 0)
         return allocationsPerFolder();
     if (argc > 1 && std::strcmp(argv[1], "--floor-ratios") == 0)

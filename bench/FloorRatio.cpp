@@ -34,11 +34,19 @@ void FloorRatio::report(benchmark::State& state, const std::string& prefix) cons
 {
     if (m_unreadable)
         return state.SkipWithError("the floor walk cannot read the tree");
-    const double floor = median(m_floor);
-    if (floor <= 0 || m_figure.empty())
+    if (m_figure.empty())
         return;
-    state.counters[prefix + "floor_ms"] = floor * 1e3;
-    state.counters[prefix + "x_floor"] = median(m_figure) / floor;
+    if (m_floor.size() != m_figure.size() + 1)
+        return state.SkipWithError("the runs and the floor walks do not alternate");
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < m_figure.size(); ++i) {
+        const double floor = (m_floor[i] + m_floor[i + 1]) / 2;
+        if (floor <= 0)
+            return;
+        ratios.push_back(m_figure[i] / floor);
+    }
+    state.counters[prefix + "floor_ms"] = median(m_floor) * 1e3;
+    state.counters[prefix + "x_floor"] = median(ratios);
 }
 
 double FloorRatio::secondsSince(std::chrono::steady_clock::time_point start)

@@ -183,6 +183,7 @@ void cancelDuring(benchmark::State& state, const std::string& start)
     w.window.search().dirList.readAheadWorkers = static_cast<int>(state.range(0));
     w.search(start); // warm the cache
     FloorRatio ratio(start);
+    ratio.walkFloor();
     std::vector<Clock::duration> wholes;
     for (int i = 0; i < 3; ++i) {
         wholes.push_back(w.search(start));

@@ -1,0 +1,85 @@
+#include "RunCost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+double seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Nanoseconds this thread has waited on a run queue, from its schedstat line:
+// time on the core, time waiting, timeslices.
+double waitedSeconds()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    const bool read = file && std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    if (file)
+        std::fclose(file);
+    return read ? static_cast<double>(waiting) / 1e9 : 0;
+}
+
+// The steal time of the cores this thread may use, from /proc/stat's lines
+// "cpuN user nice system idle iowait irq softirq steal ...", in clock ticks.
+double stolenSeconds()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::FILE* file = std::fopen("/proc/stat", "r");
+    if (!file)
+        return 0;
+    char line[512];
+    unsigned long long ticks = 0;
+    while (std::fgets(line, sizeof line, file)) {
+        int cpu = -1;
+        unsigned long long field[8] = {};
+        if (std::strncmp(line, "cpu", 3) != 0 || line[3] < '0' || line[3] > '9')
+            continue;
+        if (std::sscanf(line + 3, "%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &field[0],
+                        &field[1], &field[2], &field[3], &field[4], &field[5], &field[6],
+                        &field[7]) == 9 &&
+            cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
+            ticks += field[7];
+    }
+    std::fclose(file);
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
+RunCost RunCost::now()
+{
+    // The programs it ran count too: a tool a run starts and waits for.
+    RunCost cost;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        cost.user += seconds(usage.ru_utime);
+        cost.system += seconds(usage.ru_stime);
+        cost.minorFaults += usage.ru_minflt;
+        cost.involuntarySwitches += usage.ru_nivcsw;
+    }
+    cost.waited = waitedSeconds();
+    cost.stolen = stolenSeconds();
+    return cost;
+}
+
+RunCost RunCost::minus(const RunCost& before) const
+{
+    RunCost cost;
+    cost.user = user - before.user;
+    cost.system = system - before.system;
+    cost.minorFaults = minorFaults - before.minorFaults;
+    cost.involuntarySwitches = involuntarySwitches - before.involuntarySwitches;
+    cost.waited = waited - before.waited;
+    cost.stolen = stolen - before.stolen;
+    return cost;
+}
