@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 
 ClockDisplay::ClockDisplay(const Clock& clock, ClockView& view, const QLocale& locale)
-    : m_clock(clock), m_view(view), m_locale(locale), m_parser(locale)
+    : m_clock(clock), m_view(view), m_locale(locale), m_parser(locale), m_text(locale)
 {
 }
 
@@ -21,14 +21,7 @@ void ClockDisplay::update()
             ShowTitleTime();
         return;
     }
-    const QDate date = now.date();
-    const int second = now.time().msecsSinceStartOfDay() / 1000;
-    if (date != m_textDate || second != m_textSecond) {
-        m_text = clocktext::generalDate(now, m_locale);
-        m_textDate = date;
-        m_textSecond = second;
-    }
-    m_view.setTimeText(m_text);
+    m_view.setTimeText(m_text.of(now));
 }
 
 void ClockDisplay::ShowTitleTime()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clock/DateTimeParser.h"
+#include "clock/GeneralDateText.h"
 
-#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -28,8 +28,7 @@ private:
     QLocale m_locale;
     DateTimeParser m_parser;
     // The label's text depends on the local date and second alone, and the
-    // timer ticks twice a second: the second tick in a second reuses it.
-    QDate m_textDate;
-    int m_textSecond = -1;
-    QString m_text;
+    // timer ticks twice a second: the second tick in a second reuses it, and
+    // a new second reuses the date's text and the minute's.
+    GeneralDateText m_text;
 };
