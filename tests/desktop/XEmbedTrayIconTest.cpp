@@ -1,7 +1,8 @@
 // The XEmbed tray icon on a private Xvfb display, against a tray manager
 // played by the test on an X connection of its own: what the dock request
 // and the icon's window carry, the icon drawn once embedded, which pointer
-// events count as activity, and a tray that goes and one that comes late.
+// events count as activity, and a tray that goes, one that comes late and
+// one that replaces the last.
 
 #include "platform/linux/XEmbedTrayIcon.h"
 
@@ -69,7 +70,19 @@ public:
                           &white);
         xcb_map_window(m_c, m_window);
         m_opcode = atom(m_c, "_NET_SYSTEM_TRAY_OPCODE");
-        xcb_set_selection_owner(m_c, m_window, atom(m_c, "_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+        const xcb_atom_t selection = atom(m_c, "_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(m_c, m_window, selection, XCB_CURRENT_TIME);
+        // As a tray does, it tells the root window's listeners that it came.
+        xcb_client_message_event_t announce{};
+        announce.response_type = XCB_CLIENT_MESSAGE;
+        announce.format = 32;
+        announce.window = screen->root;
+        announce.type = atom(m_c, "MANAGER");
+        announce.data.data32[0] = XCB_CURRENT_TIME;
+        announce.data.data32[1] = selection;
+        announce.data.data32[2] = m_window;
+        xcb_send_event(m_c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&announce));
         sync();
     }
     ~TrayManager() { xcb_disconnect(m_c); }
@@ -226,7 +239,7 @@ TEST_F(XEmbedTrayIconTest, ATrayThatGoesIsToldOnceAndOneThatComesGetsTheIcon)
     tray.reset();
     ASSERT_TRUE(waitUntil([&] { return listener.hostLost == 1; }));
     EXPECT_FALSE(icon.hostAvailable());
-    // The next looks find no host either, and say nothing more.
+    // While no tray comes, nothing more is said.
     QTest::qWait(2500);
     EXPECT_EQ(listener.hostLost, 1);
 
@@ -234,6 +247,21 @@ TEST_F(XEmbedTrayIconTest, ATrayThatGoesIsToldOnceAndOneThatComesGetsTheIcon)
     ASSERT_TRUE(waitUntil([&] { return !next.requests().empty(); }));
     EXPECT_EQ(next.requests().back(), icon.window());
     EXPECT_TRUE(icon.hostAvailable());
+    icon.remove();
+}
+
+TEST_F(XEmbedTrayIconTest, ATrayThatReplacesTheLastGetsTheIcon)
+{
+    TrayManager first;
+    icon.add(QStringLiteral("Quillbay"));
+    ASSERT_TRUE(waitUntil([&] { return !first.requests().empty(); }));
+    first.embed(icon.window());
+
+    // The first tray keeps its window; the second takes the selection.
+    TrayManager second;
+    ASSERT_TRUE(waitUntil([&] { return !second.requests().empty(); }));
+    EXPECT_EQ(second.requests(), std::vector<xcb_window_t>{icon.window()});
+    EXPECT_EQ(listener.hostLost, 0);
     icon.remove();
 }
 

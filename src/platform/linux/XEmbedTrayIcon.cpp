@@ -81,8 +81,6 @@ bool rgb32Pixels(xcb_connection_t* c, const xcb_screen_t* screen)
 
 XEmbedTrayIcon::XEmbedTrayIcon(const QIcon& icon) : m_icon(icon)
 {
-    m_hostCheck.setInterval(1000);
-    connect(&m_hostCheck, &QTimer::timeout, this, &XEmbedTrayIcon::checkHost);
     // About as long as a widget's tooltip waits.
     m_tipDelay.setInterval(700);
     m_tipDelay.setSingleShot(true);
@@ -104,19 +102,19 @@ XEmbedTrayIcon::~XEmbedTrayIcon()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-// The three names are asked for together: one round trip.
+// The four names are asked for together: one round trip.
 void XEmbedTrayIcon::internAtoms()
 {
     if (m_selection || !m_connection)
         return;
     const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(m_screen);
-    const QByteArray names[] = {selection, "_NET_SYSTEM_TRAY_OPCODE", "_XEMBED_INFO"};
-    xcb_intern_atom_cookie_t cookies[3];
-    for (int i = 0; i < 3; ++i)
+    const QByteArray names[] = {selection, "_NET_SYSTEM_TRAY_OPCODE", "_XEMBED_INFO", "MANAGER"};
+    xcb_intern_atom_cookie_t cookies[4];
+    for (int i = 0; i < 4; ++i)
         cookies[i] = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(names[i].size()),
                                      names[i].constData());
-    std::uint32_t* atoms[] = {&m_selection, &m_opcode, &m_embedInfo};
-    for (int i = 0; i < 3; ++i) {
+    std::uint32_t* atoms[] = {&m_selection, &m_opcode, &m_embedInfo, &m_managerAnnounce};
+    for (int i = 0; i < 4; ++i) {
         Reply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
         *atoms[i] = reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
@@ -144,12 +142,26 @@ void XEmbedTrayIcon::add(const QString& tip)
     }
     internAtoms();
     createWindow();
-    const std::uint32_t owner = manager();
-    m_hostSeen = owner != XCB_NONE;
-    if (owner != XCB_NONE)
-        dock(owner);
-    xcb_flush(m_connection);
-    m_hostCheck.start();
+    xcb_connection_t* c = m_connection;
+    // A tray announces itself to the root window's structure listeners when
+    // it takes the selection; the connection listens for that (Qt's own
+    // tray support asks for it too). Both questions go in one round trip.
+    const xcb_window_t root = screenNumber(c, m_screen)->root;
+    const auto rootCookie = xcb_get_window_attributes(c, root);
+    const auto ownerCookie = xcb_get_selection_owner(c, m_selection);
+    Reply<xcb_get_window_attributes_reply_t> rootAttributes(
+        xcb_get_window_attributes_reply(c, rootCookie, nullptr));
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, ownerCookie, nullptr));
+    if (rootAttributes && !(rootAttributes->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
+        const std::uint32_t events =
+            rootAttributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
+    }
+    m_hostSeen = owner && owner->owner != XCB_NONE;
+    if (m_hostSeen)
+        dock(owner->owner);
+    xcb_flush(c);
 }
 
 void XEmbedTrayIcon::createWindow()
@@ -230,7 +242,6 @@ void XEmbedTrayIcon::modify(const QString& tip)
 void XEmbedTrayIcon::remove()
 {
     m_added = false;
-    m_hostCheck.stop();
     m_tipDelay.stop();
     QToolTip::hideText();
     m_dockedWith = XCB_NONE;
@@ -251,7 +262,8 @@ void XEmbedTrayIcon::setListener(TrayIconListener& listener)
     m_listener = &listener;
 }
 
-// A manager that came late, or one that replaced the last, is asked to dock
+// Run when a manager announces itself or the one docked with goes: a
+// manager that came late, or one that replaced the last, is asked to dock
 // the icon; the last one's going is told once.
 void XEmbedTrayIcon::checkHost()
 {
@@ -369,6 +381,14 @@ bool XEmbedTrayIcon::nativeEventFilter(const QByteArray& eventType, void* messag
         m_tipDelay.stop();
         QToolTip::hideText();
         return true;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        // A manager that takes the tray selection says so to the root window.
+        const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (m_added && m_managerAnnounce != XCB_NONE && e->type == m_managerAnnounce &&
+            e->format == 32 && e->data.data32[1] == m_selection)
+            QTimer::singleShot(0, this, &XEmbedTrayIcon::checkHost);
+        return false;
     }
     case XCB_DESTROY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);

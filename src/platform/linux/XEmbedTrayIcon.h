@@ -20,9 +20,10 @@ struct xcb_connection_t;
 // the program starts.
 //
 // Every pointer event over the window (entering, movement, a press or a
-// release) counts as activity; resting on it shows the tip. The manager is
-// looked for once a second while the icon is up, so a tray that comes late
-// gets the icon and one that goes is told to the listener.
+// release) counts as activity; resting on it shows the tip. A tray that
+// comes late, or replaces the last, announces itself on the root window and
+// gets the icon; the end of the docking manager's window tells the listener
+// that the tray went. Nothing is asked of the server while neither happens.
 class XEmbedTrayIcon : public QObject, public TrayIcon, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -56,17 +57,17 @@ private:
     QString m_tip;
     xcb_connection_t* m_connection = nullptr;
     int m_screen = 0;
-    std::uint32_t m_selection = 0;  // _NET_SYSTEM_TRAY_S<screen>
-    std::uint32_t m_opcode = 0;     // _NET_SYSTEM_TRAY_OPCODE
-    std::uint32_t m_embedInfo = 0;  // _XEMBED_INFO
-    std::uint32_t m_window = 0;     // the icon's window
-    std::uint32_t m_gc = 0;         // its graphics context
-    std::uint32_t m_dockedWith = 0; // the manager last asked to dock it
+    std::uint32_t m_selection = 0;       // _NET_SYSTEM_TRAY_S<screen>
+    std::uint32_t m_opcode = 0;          // _NET_SYSTEM_TRAY_OPCODE
+    std::uint32_t m_embedInfo = 0;       // _XEMBED_INFO
+    std::uint32_t m_managerAnnounce = 0; // MANAGER, the message of a new manager
+    std::uint32_t m_window = 0;          // the icon's window
+    std::uint32_t m_gc = 0;              // its graphics context
+    std::uint32_t m_dockedWith = 0;      // the manager last asked to dock it
     QSize m_size;
     bool m_added = false;
     bool m_filtering = false;
     mutable bool m_hostSeen = false;
     TrayIconListener* m_listener = nullptr;
-    QTimer m_hostCheck;
     QTimer m_tipDelay;
 };
