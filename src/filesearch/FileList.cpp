@@ -2,14 +2,27 @@
 
 #include "filesearch/FolderList.h"
 
-void FileList::setFolder(const FolderList& folders)
+const std::string& FileList::folder() const
 {
+    follow();
+    if (!m_folderTaken) {
+        m_folder = m_folders->path();
+        m_folderTaken = true;
+    }
+    return m_folder;
+}
+
+void FileList::takeFolder() const
+{
+    m_followed = true;
+    const FolderList& folders = *m_folders;
+    // Only a folder asked for has its path copied.
+    m_folderTaken = false;
     // The walk sets the folder it is in again before each subfolder; a
     // listing is made for one folder at one time, and this list holds it, so
     // the same listing is the same folder, its matches already at hand.
     if (m_listing && folders.listing() == m_listing)
         return;
-    m_folder = folders.path();
     m_listing = folders.listing();
     const FilePattern* walkPattern = folders.walkPattern();
     const FolderListing::Matches* matches = folders.matches();
@@ -31,22 +44,8 @@ void FileList::setPattern(const QString& pattern)
     m_comparedWalk = 0;
 }
 
-int FileList::count() const
+void FileList::matchHere() const
 {
-    match();
-    return static_cast<int>(m_matching.size());
-}
-
-std::string_view FileList::name(int index) const
-{
-    match();
-    return m_listing->fileName(m_matching[index]);
-}
-
-void FileList::match() const
-{
-    if (m_matched)
-        return;
     m_matched = true;
     m_matchedHere = m_listing ? m_listing->matching(m_pattern) : std::vector<std::uint32_t>();
     m_matching = m_matchedHere;

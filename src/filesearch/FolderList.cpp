@@ -5,36 +5,40 @@
 #include <atomic>
 #include <cerrno>
 
-int FolderList::setPath(const std::string& requested)
+int FolderList::setPath(std::string_view requested)
 {
     // The walk sets the folder it is in again before each of its
     // subfolders: that folder is kept, and it is shown as it is.
     if (!m_kept.empty() && requested == m_path) {
-        show(ReadAhead::listingOf(m_kept.back().folder));
+        shown();
         return 0;
     }
     // The walk comes back to the current folder or one above it, which it
     // has kept: the path and the chain are cut back, nothing is read.
     if (returnToKept(requested))
         return 0;
-    std::string path = folderpath::normal(requested);
+    std::string path = folderpath::normal(std::string(requested));
     if (path != requested && returnToKept(path))
         return 0;
     FolderEntries entries;
     const int error = m_reader.read(path, entries);
     if (error != 0)
         return error;
+    // Made before anything changes: the kept folder shown until now stays
+    // shown should making them fail.
+    std::shared_ptr<const FolderListing> listing = FolderListing::of(entries);
+    std::vector<std::size_t> chain = folderpath::chain(path);
     m_path = std::move(path);
-    m_chain = folderpath::chain(m_path);
+    m_chain = std::move(chain);
     // A folder outside the walk's chain is not kept: it has no handle to
     // enter its subfolders by.
     if (m_readAhead)
         dropKept(0);
-    show(FolderListing::of(entries));
+    show(std::move(listing));
     return 0;
 }
 
-bool FolderList::returnToKept(const std::string& path)
+bool FolderList::returnToKept(std::string_view path)
 {
     // The kept folders are the last m_kept.size() folders of the chain.
     if (m_kept.empty())
@@ -46,7 +50,7 @@ bool FolderList::returnToKept(const std::string& path)
             dropKept(i + 1);
             m_path.resize(end);
             m_chain.resize(top + i + 1);
-            show(ReadAhead::listingOf(m_kept.back().folder));
+            showKept();
             return true;
         }
     }
@@ -68,7 +72,7 @@ int FolderList::beginWalk(std::optional<FilePattern> pattern)
     ReadAhead::Taken start =
         m_readAhead->start(FolderListing::of(entries, m_readAhead->pattern()), std::move(folder));
     m_kept.push_back({std::move(start.folder)});
-    show(ReadAhead::listingOf(m_kept.back().folder));
+    showKept();
     return 0;
 }
 
@@ -86,7 +90,7 @@ int FolderList::enterSubfolder(int index)
     m_path += name;
     m_chain.push_back(m_path.size());
     m_kept.push_back({std::move(taken.folder)});
-    show(ReadAhead::listingOf(m_kept.back().folder));
+    showKept();
     return 0;
 }
 
@@ -101,6 +105,11 @@ void FolderList::endWalk()
 {
     if (m_readAhead) {
         m_readAhead->stop();
+        // The current folder stays shown when its record goes.
+        if (m_shown != &m_listing) {
+            m_listing = *m_shown;
+            m_shown = &m_listing;
+        }
         dropKept(0);
         // A worker may still be reading a folder ahead, a big one for as long
         // as that takes; neither this walk's end nor the next walk waits for
@@ -117,11 +126,24 @@ void FolderList::dropKept(std::size_t from)
     m_kept.resize(from);
 }
 
-void FolderList::show(const std::shared_ptr<const FolderListing>& listing)
+void FolderList::show(std::shared_ptr<const FolderListing> listing)
 {
-    // Shown again, the same listing costs no count taken and given back.
-    if (listing != m_listing)
-        m_listing = listing;
+    m_listing = std::move(listing);
+    m_shown = &m_listing;
+    shown();
+}
+
+void FolderList::showKept()
+{
+    m_shown = &ReadAhead::listingOf(m_kept.back().folder);
+    // What was shown before the walk is let go of once.
+    if (m_listing)
+        m_listing.reset();
+    shown();
+}
+
+void FolderList::shown()
+{
     m_highlighted = currentRow();
     m_listener.folderListChanged();
 }

@@ -34,10 +34,13 @@ public:
         : m_reader(reader), m_listener(listener)
     {
     }
+    // It points into itself (m_shown).
+    FolderList(const FolderList&) = delete;
+    FolderList& operator=(const FolderList&) = delete;
 
     // Makes path the current folder and highlights it, and tells the listener.
     // Returns 0, or the errno value of a failed read, leaving everything as it was.
-    int setPath(const std::string& path);
+    int setPath(std::string_view path);
     const std::string& path() const { return m_path; }
 
     // A walk: beginWalk reads the current folder afresh and holds it open;
@@ -59,12 +62,14 @@ public:
     // Stops the read-ahead and returns at once, whatever its workers read.
     void endWalk();
 
-    int count() const { return m_listing ? static_cast<int>(m_listing->folderCount()) : 0; }
-    std::string_view subfolderName(int index) const { return m_listing->folderName(index); }
+    int count() const { return listing() ? static_cast<int>(listing()->folderCount()) : 0; }
+    std::string_view subfolderName(int index) const { return listing()->folderName(index); }
     // Whether a walk enters subfolder index (see FolderListing::walkable).
-    bool walkable(int index) const { return m_listing->walkable(index); }
+    bool walkable(int index) const { return listing()->walkable(index); }
     std::string subfolderPath(int index) const;
-    const std::shared_ptr<const FolderListing>& listing() const { return m_listing; }
+    // The current folder's listing; it changes with the current folder, so
+    // whoever keeps it past that takes a count of its own.
+    const std::shared_ptr<const FolderListing>& listing() const { return *m_shown; }
     // During a walk given a pattern: the pattern, and the files of the current
     // folder that it matches; else null.
     const FilePattern* walkPattern() const
@@ -77,7 +82,7 @@ public:
     std::uint64_t walkNumber() const { return m_walk; }
     const FolderListing::Matches* matches() const
     {
-        return m_readAhead && m_listing ? m_listing->matches() : nullptr;
+        return m_readAhead && listing() ? listing()->matches() : nullptr;
     }
 
     int chainLength() const { return static_cast<int>(m_chain.size()); }
@@ -102,10 +107,13 @@ private:
         ReadAhead::FolderRef folder; // where its subfolders are taken from
     };
 
-    // Shows the listing of the folder m_path and m_chain now give.
-    void show(const std::shared_ptr<const FolderListing>& listing);
+    // Shows the listing of the folder m_path and m_chain now give: one read
+    // afresh, or the current kept folder's.
+    void show(std::shared_ptr<const FolderListing> listing);
+    void showKept();
+    void shown();
     // Makes the kept folder at path the current one; false when none is.
-    bool returnToKept(const std::string& path);
+    bool returnToKept(std::string_view path);
 
     // The kept folders from index from on are let go of, deepest first: the
     // walk is done with them.
@@ -117,7 +125,12 @@ private:
     // folderpath::chain(m_path), kept up to date as the walk goes down and
     // back rather than made again for every folder.
     std::vector<std::size_t> m_chain;
+    // The listing of a folder read outside the walk's kept folders. A kept
+    // folder's listing is shown from its record, which holds it as long as
+    // the folder is kept: a walk goes in and out of every folder, and a count
+    // taken and given back at each step is two locked instructions.
     std::shared_ptr<const FolderListing> m_listing;
+    const std::shared_ptr<const FolderListing>* m_shown = &m_listing;
     int m_highlighted = -1;
     std::uint64_t m_walk = 0;
     std::unique_ptr<ReadAhead> m_readAhead;            // while a walk runs

@@ -256,6 +256,11 @@ TEST(FileListTest, AWalkWithAPatternBringsEachFoldersMatchesAndAnotherPatternMat
         folders.endWalk();
         EXPECT_EQ(folders.walkPattern(), nullptr);
         EXPECT_EQ(folders.matches(), nullptr);
+        // The folder the walk ended in stays shown once the walk lets go of it.
+        EXPECT_EQ(folders.path(), tree.path("top/two"));
+        ASSERT_NE(folders.listing(), nullptr);
+        ASSERT_EQ(folders.listing()->fileCount(), 1u);
+        EXPECT_EQ(folders.listing()->fileName(0), "f.doc");
         ASSERT_EQ(folders.setPath(tree.path("top/one")), 0);
         EXPECT_EQ(folders.matches(), nullptr);
         EXPECT_THAT(fileNames(files), ElementsAre("c.TXT", "d.txt"));
