@@ -1,22 +1,12 @@
 #include "filesearch/FoundFiles.h"
 
 #include "filesearch/ShownText.h"
-#include "platform/CopyBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 static_assert(TextBlocks::BlockSize == std::size_t{1} << 16, "text places pack 16-bit offsets");
-
-std::uint32_t FoundFiles::addText(std::string_view text)
-{
-    const TextBlocks::Place place = m_text.reserve(2 + text.size());
-    auto* bytes = reinterpret_cast<unsigned char*>(m_text.at(place));
-    bytes[0] = static_cast<unsigned char>(text.size() & 0xff);
-    bytes[1] = static_cast<unsigned char>(text.size() >> 8);
-    copyBytes(reinterpret_cast<char*>(bytes + 2), text.data(), text.size());
-    return place.block << 16 | place.offset;
-}
 
 std::string_view FoundFiles::textAt(std::uint32_t at) const
 {
@@ -24,32 +14,69 @@ std::string_view FoundFiles::textAt(std::uint32_t at) const
     return {reinterpret_cast<const char*>(bytes + 2), bytes[0] | std::size_t{bytes[1]} << 8};
 }
 
+namespace {
+
+// How many bytes a and b start with alike, compared eight at a time.
+std::size_t sameStart(std::string_view a, std::string_view b)
+{
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t same = 0;
+    for (; same + 8 <= size; same += 8) {
+        std::uint64_t wordA;
+        std::uint64_t wordB;
+        std::memcpy(&wordA, a.data() + same, 8);
+        std::memcpy(&wordB, b.data() + same, 8);
+        if (wordA != wordB) {
+            const std::uint64_t differ = wordA ^ wordB;
+            if constexpr (std::endian::native == std::endian::little)
+                return same + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+            else
+                return same + static_cast<std::size_t>(std::countl_zero(differ)) / 8;
+        }
+    }
+    while (same < size && a[same] == b[same])
+        ++same;
+    return same;
+}
+
+} // namespace
+
 // The folder record of path, made with the records above it that are
 // missing. The walk adds the results of one folder after another in a tree,
-// so the chain of the last one mostly holds the next one's parents.
+// so the chain of the last one mostly holds the next one's parents: the two
+// paths are compared once, and only where path goes on from the levels kept
+// is it copied and taken apart.
 std::uint32_t FoundFiles::folderOf(const std::string& path)
 {
-    if (!m_chain.empty() && path == m_chainPath)
-        return m_chain.back().second;
-    // Keep the levels of the chain that path is inside of.
-    while (!m_chain.empty()) {
-        const std::size_t end = m_chain.back().first;
-        if (path.compare(0, end, m_chainPath, 0, end) == 0 &&
-            (end == 1 || path.size() == end || path[end] == '/'))
-            break;
-        m_chain.pop_back();
+    if (!m_chain.empty()) {
+        const std::size_t same = sameStart(path, m_chainPath);
+        if (same == path.size() && same == m_chainPath.size())
+            return m_chain.back().second;
+        // Keep the levels of the chain that path is inside of.
+        while (!m_chain.empty()) {
+            const std::size_t end = m_chain.back().first;
+            if (end <= same && (end == 1 || path.size() == end || path[end] == '/'))
+                break;
+            m_chain.pop_back();
+        }
     }
+    std::size_t start = 1;
     if (m_chain.empty()) {
         m_folders.push_back({NoFolder, addText({})});
         m_chain.emplace_back(1, static_cast<std::uint32_t>(m_folders.size() - 1));
+        m_chainPath = path;
+    } else {
+        // What the levels kept end at is path's already.
+        start = m_chain.back().first;
+        m_chainPath.resize(start);
+        m_chainPath.append(path, start);
     }
-    m_chainPath = path;
-    std::size_t start = m_chain.back().first;
     while (start < path.size()) {
         if (path[start] == '/')
             ++start;
-        const std::size_t slash = path.find('/', start);
-        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        std::size_t end = start;
+        while (end < path.size() && path[end] != '/')
+            ++end;
         if (end - start > LongestName) {
             m_chain.clear(); // the levels made so far are kept, but not the chain
             return NoFolder;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "filesearch/TextBlocks.h"
+#include "platform/CopyBytes.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -68,7 +70,15 @@ private:
         return m_names.size() < m_capacity && name.size() <= LongestName;
     }
     std::uint32_t folderOf(const std::string& path);
-    std::uint32_t addText(std::string_view text);
+    std::uint32_t addText(std::string_view text)
+    {
+        const TextBlocks::Place place = m_text.reserve(2 + text.size());
+        auto* bytes = reinterpret_cast<unsigned char*>(m_text.at(place));
+        bytes[0] = static_cast<unsigned char>(text.size() & 0xff);
+        bytes[1] = static_cast<unsigned char>(text.size() >> 8);
+        copyBytes(reinterpret_cast<char*>(bytes + 2), text.data(), text.size());
+        return place.block << 16 | place.offset;
+    }
     std::string_view textAt(std::uint32_t at) const;
     void appendFolder(std::string& path, std::uint32_t folder) const;
 
@@ -93,10 +103,12 @@ std::size_t FoundFiles::addEach(const std::string& folder, std::size_t count, Na
         return 0;
     if (m_runs.empty() || m_runs.back().folder != record)
         m_runs.push_back({static_cast<std::uint32_t>(m_names.size()), record});
+    // The room left is counted once a folder, not at every name.
+    const std::size_t room = std::min(count, m_capacity - m_names.size());
     std::size_t added = 0;
-    for (; added < count; ++added) {
+    for (; added < room; ++added) {
         const std::string_view name = nameAt(added);
-        if (!takes(name))
+        if (name.size() > LongestName)
             break;
         m_names.push_back(addText(name));
     }

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
-TextBlocks::Place TextBlocks::reserve(std::size_t size)
+void TextBlocks::addBlock(std::size_t size)
 {
-    if (m_blocks.empty() || m_capacity - m_used < size) {
-        m_capacity = std::max(BlockSize, size);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
-        m_held += m_capacity;
-        m_used = 0;
-    }
-    const Place place{static_cast<std::uint32_t>(m_blocks.size() - 1),
-                      static_cast<std::uint32_t>(m_used)};
-    m_used += size;
-    return place;
+    // Nothing changes until the block is held: a failed allocation leaves
+    // the last block as it was.
+    const std::size_t capacity = std::max(BlockSize, size);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(capacity));
+    m_capacity = capacity;
+    m_held += capacity;
+    m_used = 0;
 }
 
 void TextBlocks::clear()

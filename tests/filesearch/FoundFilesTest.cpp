@@ -49,6 +49,27 @@ TEST(FoundFilesTest, FoldersInsideAndBesideEachOtherKeepTheirPaths)
         EXPECT_EQ(found.path(i), (folders[i] == "/" ? "" : folders[i]) + "/n");
 }
 
+TEST(FoundFilesTest, AFolderDifferingFromTheLastAtAnyByteKeepsItsPath)
+{
+    // Folders that go back and forth between one path and the same path
+    // with one byte changed, at each place in and around its first words.
+    const std::string base = "/aaaaaaa/bbbbbbbb/cc"; // levels end at bytes 8, 17 and 20
+    std::vector<std::string> folders;
+    for (std::size_t i = 1; i < base.size(); ++i) {
+        std::string changed = base;
+        changed[i] = changed[i] == '/' ? 'z' : 'y';
+        folders.push_back(base);
+        folders.push_back(changed);
+        if (base[i] != '/')
+            folders.push_back(base.substr(0, i + 1)); // ends at the changed byte
+    }
+    FoundFiles found;
+    for (const std::string& folder : folders)
+        ASSERT_TRUE(found.add(folder, "n"));
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        ASSERT_EQ(found.path(i), folders[i] + "/n") << i;
+}
+
 TEST(FoundFilesTest, IsFullAtItsCapacity)
 {
     FoundFiles found(2);
