@@ -2,6 +2,7 @@
 
 #include "filesearch/FileList.h"
 #include "filesearch/FolderList.h"
+#include "filesearch/FolderPath.h"
 #include "filesearch/FoundFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/ProductName.h"
@@ -11,11 +12,17 @@
 
 bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& strReturnTo)
 {
-    return walk(strFolder, strReturnTo, 0);
+    m_top = strFolder;
+    m_topReturnTo = strReturnTo;
+    // The folder list's path in the folder, whatever form it was given in.
+    m_path = folderpath::normal(strFolder);
+    if (m_levels.empty())
+        m_levels.emplace_back();
+    m_levels[0].end = m_path.size();
+    return walk(0, &m_topReturnTo);
 }
 
-bool FolderWalk::walk(const std::string& strFolder, const std::string& strReturnTo,
-                      std::size_t depth)
+bool FolderWalk::walk(std::size_t depth, const std::string* returnTo)
 {
     intSearching = true;
     m_view.letEventsRun();
@@ -24,16 +31,24 @@ bool FolderWalk::walk(const std::string& strFolder, const std::string& strReturn
 
     int n = m_dirList.count();
     bool vanished = false;
-    if (depth == m_levels.size())
+    if (depth + 1 == m_levels.size())
         m_levels.emplace_back();
-    std::string& previous = m_levels[depth].previous;
-    std::string& folder = m_levels[depth].folder;
+    // Whether the folder list is in this folder: at a step's start (the
+    // caller put it there) and after each subfolder's step that set it back
+    // here. Then the folder a subfolder's step returns to is this one, taken
+    // with no copy or comparison of paths; else the list's own is copied.
+    bool inFolder = depth > 0;
     while (n > 0 && intSearching) {
-        previous = m_dirList.path();
-        if (m_dirList.setPath(strFolder) != 0) {
-            skippedFolders.add(strFolder);
+        const std::string* previous = nullptr; // this folder
+        if (!inFolder && (depth > 0 || m_dirList.path() != folderAt(0))) {
+            m_levels[depth].previous = m_dirList.path();
+            previous = &m_levels[depth].previous;
+        }
+        if (m_dirList.setPath(folderAt(depth)) != 0) {
+            skippedFolders.add(std::string(folderAt(depth)));
             break;
         }
+        inFolder = true;
         const int index = std::min(n, m_dirList.count()) - 1;
         if (index >= 0 && m_dirList.walkable(index)) {
             // A folder that cannot be read, is gone, or is no longer the
@@ -45,14 +60,19 @@ bool FolderWalk::walk(const std::string& strFolder, const std::string& strReturn
                 // This folder itself went while its subfolders were walked,
                 // and its other subfolders and its files with it: it is the
                 // one named, and nothing more is listed of it.
-                skippedFolders.add(strFolder);
+                skippedFolders.add(std::string(folderAt(depth)));
                 vanished = true;
                 break;
             }
             if (error == 0) {
-                folder = m_dirList.path();
-                if (walk(folder, previous, depth + 1))
+                // The folder list's path went on by the subfolder's name.
+                const std::size_t end = m_levels[depth].end;
+                m_path.resize(end);
+                m_path.append(m_dirList.path(), end);
+                m_levels[depth + 1].end = m_path.size();
+                if (walk(depth + 1, previous))
                     return true;
+                inFolder = m_returned && !previous;
             } else if (error != EXDEV) {
                 skippedFolders.add(m_dirList.subfolderPath(index));
             }
@@ -62,8 +82,10 @@ bool FolderWalk::walk(const std::string& strFolder, const std::string& strReturn
 
     if (!vanished && addFiles())
         return true;
-    if (!strReturnTo.empty())
-        m_dirList.setPath(strReturnTo);
+    if (!returnTo)
+        m_returned = m_dirList.setPath(folderAt(depth - 1)) == 0;
+    else if (!returnTo->empty())
+        m_returned = m_dirList.setPath(*returnTo) == 0;
     return false;
 }
 

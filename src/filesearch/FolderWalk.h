@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 
 class Dialogs;
 class FileList;
@@ -46,14 +47,21 @@ public:
     bool WalkFolder(const std::string& strFolder, const std::string& strReturnTo);
 
 private:
-    // The paths one level of the walk keeps while its subfolders are walked.
+    // What one level of the walk keeps while its subfolders are walked.
     struct Level
     {
-        std::string previous;
-        std::string folder;
+        std::size_t end = 0;  // of the level's folder in m_path
+        std::string previous; // the folder to return a subfolder's walk to, when not this one
     };
 
-    bool walk(const std::string& strFolder, const std::string& strReturnTo, std::size_t depth);
+    // One step at the folder of level depth; returnTo null: to the folder
+    // of the level above.
+    bool walk(std::size_t depth, const std::string* returnTo);
+    std::string_view folderAt(std::size_t depth) const
+    {
+        return depth == 0 ? std::string_view(m_top)
+                          : std::string_view(m_path).substr(0, m_levels[depth].end);
+    }
     bool addFiles();
 
     FolderList& m_dirList;
@@ -61,8 +69,18 @@ private:
     FoundFiles& m_found;
     Dialogs& m_dialogs;
     FolderWalkView& m_view;
+    // The folder and the return folder the walk was given.
+    std::string m_top;
+    std::string m_topReturnTo;
+    // The path of the deepest folder the walk is in: each level's folder is
+    // a start of it, and the folder list's path there. Entering a subfolder
+    // adds its name, going back cuts it off, so no path is copied whole.
+    std::string m_path;
     // One per depth the walk has reached, kept from folder to folder and
-    // from walk to walk, so a folder's paths reuse their level's room; a
-    // deque, so the levels above keep theirs while a deeper one is added.
+    // from walk to walk; a deque, so the levels above stay where they are
+    // while a deeper one is added.
     std::deque<Level> m_levels;
+    // Whether the last step that ended set the folder list back to the
+    // folder it was to return to.
+    bool m_returned = false;
 };

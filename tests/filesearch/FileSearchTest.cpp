@@ -161,7 +161,11 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
                            {"boot", FolderEntry::Kind::Folder},
                            {"mnt", FolderEntry::Kind::OtherFileSystem},
                            {"vol", FolderEntry::Kind::Folder}};
-    reader.folders["/boot"] = {{"grub.cfg", FolderEntry::Kind::File}};
+    reader.folders["/boot"] = {{"grub.cfg", FolderEntry::Kind::File},
+                               {"efi", FolderEntry::Kind::Folder},
+                               {"grub", FolderEntry::Kind::Folder}};
+    reader.folders["/boot/efi"] = {{"boot.efi", FolderEntry::Kind::File}};
+    reader.folders["/boot/grub"] = {{"x.mod", FolderEntry::Kind::File}};
     reader.folders["/mnt"] = {{"elsewhere.cfg", FolderEntry::Kind::File}};
     // Listed as a folder, found on another device only when entered: not
     // entered either, and not a folder that could not be read.
@@ -171,10 +175,18 @@ TEST(WalkPrefixTest, RootGetsNoSecondSlashAndOtherFileSystemsAreNotEntered)
     RecordingSearchView view;
     FileSearch search(reader, dialogs, view, {"/", "/mnt"});
     ASSERT_EQ(search.dirList.setPath("/"), 0);
+    reader.reads.clear();
 
     search.cmdSearchClick();
-    EXPECT_THAT(found(search), ElementsAre("/boot/grub.cfg", "/vmlinuz"));
+    EXPECT_THAT(found(search), ElementsAre("/boot/grub/x.mod", "/boot/efi/boot.efi",
+                                           "/boot/grub.cfg", "/vmlinuz"));
     EXPECT_EQ(dialogs.messages.size(), 0u);
+    // Going back from a folder below the root to the root, and from /boot
+    // to /boot between its subfolders, reads nothing again.
+    EXPECT_EQ(reader.reads.size(), 4u);
+    for (const auto& [folder, reads] : reader.reads)
+        EXPECT_EQ(reads, 1) << folder;
+    EXPECT_EQ(search.dirList.path(), "/");
 }
 
 // A chain of folders "d/d/.../d" with one file at the bottom, made and
