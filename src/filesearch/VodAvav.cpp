@@ -5,6 +5,7 @@
 #include "filesearch/FoundFilesControl.h"
 #include "filesearch/FoundFilesModel.h"
 #include "filesearch/ShownText.h"
+#include "platform/CoarseClock.h"
 #include "shell/ProgramEnd.h"
 #include "ui/Controls.h"
 
@@ -119,7 +120,10 @@ void VodAvav::endProgram(int exitCode)
 
 void VodAvav::letEventsRun()
 {
-    const qint64 now = m_clock.nsecsElapsed();
+    // Asked at every folder the walk enters, tens of thousands of times a
+    // second: the coarse clock is read in a third of the precise one's time,
+    // and events then run at most once a tick of it.
+    const std::int64_t now = coarseClockNs();
     if (now - m_eventsRanAt < EventsPause)
         return;
     m_eventsRanAt = now;

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <cstdint>
 #include <memory>
 
 class FileListModel;
@@ -68,9 +69,9 @@ private:
     std::shared_ptr<const FolderListing> m_shownFolder;
     QElapsedTimer m_clock;
     RefreshPace m_refresh;
-    qint64 m_eventsRanAt = -EventsPause; // ns on m_clock
     // Asking the event loop costs a poll and more than reading a small
     // folder; within this time after the last time nothing a user did can
     // be kept waiting long enough to notice.
-    static constexpr qint64 EventsPause = 1'000'000; // ns
+    static constexpr std::int64_t EventsPause = 1'000'000; // ns
+    std::int64_t m_eventsRanAt = -EventsPause;             // ns on coarseClockNs()
 };
