@@ -579,10 +579,17 @@ int repeatOnly(const char* what, int rounds, const char* pattern = "*.txt")
             window.controls().cmdSearch->click(); // reset
         seconds.push_back(cost.wall);
         std::printf("round %d: %.1f ms, CPU %.1f ms (user %.1f, system %.1f), %ld page faults, "
-                    "%ld switches, waited %.1f ms, stolen %.1f ms\n",
+                    "%ld switches, waited %.1f ms, stolen %.1f ms",
                     round + 1, cost.wall * 1e3, cost.cpu() * 1e3, cost.user * 1e3,
                     cost.system * 1e3, cost.minorFaults, cost.involuntarySwitches,
                     cost.waited * 1e3, cost.stolen * 1e3);
+        if (RunCost::countsCycles()) {
+            std::printf("; cycles %.0f M user, %.0f M kernel; instructions %.0f M user, %.0f M "
+                        "kernel",
+                        cost.userCycles / 1e6, cost.kernelCycles / 1e6, cost.userInstructions / 1e6,
+                        cost.kernelInstructions / 1e6);
+        }
+        std::printf("\n");
     }
     std::printf("%s: %d rounds, median %.1f ms; load average after: %s", what, rounds,
                 median(seconds) * 1e3, loadAverage().c_str());
@@ -606,6 +613,12 @@ struct FloorFigure
     double cpuRatio(std::size_t round) const
     {
         return runs[round].cpu() / ((floorBefore[round].cpu() + floorAfter[round].cpu()) / 2);
+    }
+    // A counter of the run over the mean of its floor walks'.
+    double ratio(std::size_t round, double RunCost::*counter) const
+    {
+        return runs[round].*counter /
+               ((floorBefore[round].*counter + floorAfter[round].*counter) / 2);
     }
 };
 
@@ -740,6 +753,22 @@ int floorRatios(int rounds)
                         median(of(f.runs, [](const RunCost& r) {
                             return static_cast<double>(r.minorFaults);
                         })));
+            if (!RunCost::countsCycles())
+                continue;
+            // Whether the kernel does more for the search than for the
+            // floor, or the same work more slowly (caches, memory).
+            std::vector<double> kernelCycles;
+            std::vector<double> kernelInstructions;
+            for (std::size_t r = 0; r < f.runs.size(); ++r) {
+                kernelCycles.push_back(f.ratio(r, &RunCost::kernelCycles));
+                kernelInstructions.push_back(f.ratio(r, &RunCost::kernelInstructions));
+            }
+            std::printf("    %-24s kernel cycles %.3fx, kernel instructions %.3fx the floor's; "
+                        "user cycles %.0f M, instructions %.0f M\n",
+                        "", median(kernelCycles), median(kernelInstructions),
+                        median(of(f.runs, [](const RunCost& r) { return r.userCycles; })) / 1e6,
+                        median(of(f.runs, [](const RunCost& r) { return r.userInstructions; })) /
+                            1e6);
         }
         // Each round's own times, for seeing where a median that moves
         // comes from: the floor, the search or both.
@@ -789,7 +818,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--allocations") == 0)
         return allocationsPerFolder();
     if (argc > 1 && std::strcmp(argv[1], "--floor-ratios") == 0)
-        return floorRatios(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+        return floorRatios(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

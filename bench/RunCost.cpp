@@ -1,9 +1,13 @@
 #include "RunCost.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <linux/perf_event.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +57,72 @@ double stolenSeconds()
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Counters of cycles and instructions, user and kernel mode apart, opened
+// once on the first thread that asks and inherited by what it starts after.
+class Counters
+{
+public:
+    Counters()
+    {
+        const std::array<std::pair<std::uint64_t, bool>, 4> kinds{{
+            {PERF_COUNT_HW_CPU_CYCLES, true},
+            {PERF_COUNT_HW_CPU_CYCLES, false},
+            {PERF_COUNT_HW_INSTRUCTIONS, true},
+            {PERF_COUNT_HW_INSTRUCTIONS, false},
+        }};
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            perf_event_attr attr{};
+            attr.size = sizeof attr;
+            attr.type = PERF_TYPE_HARDWARE;
+            attr.config = kinds[i].first;
+            attr.exclude_kernel = kinds[i].second;
+            attr.exclude_user = !kinds[i].second;
+            attr.exclude_hv = 1;
+            attr.inherit = 1;
+            m_fds[i] = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+            m_open = m_open && m_fds[i] >= 0;
+        }
+    }
+    ~Counters()
+    {
+        for (const int fd : m_fds) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+    Counters(const Counters&) = delete;
+    Counters& operator=(const Counters&) = delete;
+
+    bool open() const { return m_open; }
+    // User cycles, kernel cycles, user instructions, kernel instructions.
+    std::array<double, 4> read() const
+    {
+        std::array<double, 4> values{};
+        for (std::size_t i = 0; m_open && i < m_fds.size(); ++i) {
+            std::uint64_t value = 0;
+            if (::read(m_fds[i], &value, sizeof value) == sizeof value)
+                values[i] = static_cast<double>(value);
+        }
+        return values;
+    }
+
+private:
+    std::array<int, 4> m_fds{-1, -1, -1, -1};
+    bool m_open = true;
+};
+
+const Counters& counters()
+{
+    static const Counters opened;
+    return opened;
+}
+
 } // namespace
+
+bool RunCost::countsCycles()
+{
+    return counters().open();
+}
 
 RunCost RunCost::now()
 {
@@ -69,6 +138,11 @@ RunCost RunCost::now()
     }
     cost.waited = waitedSeconds();
     cost.stolen = stolenSeconds();
+    const std::array<double, 4> counted = counters().read();
+    cost.userCycles = counted[0];
+    cost.kernelCycles = counted[1];
+    cost.userInstructions = counted[2];
+    cost.kernelInstructions = counted[3];
     return cost;
 }
 
@@ -81,5 +155,9 @@ RunCost RunCost::minus(const RunCost& before) const
     cost.involuntarySwitches = involuntarySwitches - before.involuntarySwitches;
     cost.waited = waited - before.waited;
     cost.stolen = stolen - before.stolen;
+    cost.userCycles = userCycles - before.userCycles;
+    cost.kernelCycles = kernelCycles - before.kernelCycles;
+    cost.userInstructions = userInstructions - before.userInstructions;
+    cost.kernelInstructions = kernelInstructions - before.kernelInstructions;
     return cost;
 }

@@ -19,6 +19,16 @@ struct RunCost
     long involuntarySwitches = 0;
     double waited = 0; // seconds this thread was runnable but not running
     double stolen = 0; // seconds of steal over the cores this thread may use
+    // The processor's cycles and instructions in user and kernel mode, of
+    // the thread that first measured a run and of the threads and programs
+    // it started since (counted once they ended); all 0 where the kernel
+    // lets this process count none (perf_event_paranoid).
+    double userCycles = 0;
+    double kernelCycles = 0;
+    double userInstructions = 0;
+    double kernelInstructions = 0;
+
+    static bool countsCycles();
 
     double cpu() const { return user + system; }
 
