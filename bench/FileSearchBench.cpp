@@ -421,7 +421,8 @@ long statusKb(const char* name)
 
 // One search of the ten trees through the shown window in a fresh process:
 // how far it raises the process's peak resident memory above what the
-// shown window held before.
+// shown window held before, and what is still resident after it and after
+// the Reset that follows.
 int peakMemory()
 {
     const std::string root = tenTrees();
@@ -437,12 +438,19 @@ int peakMemory()
     window.controls().cmdSearch->click();
     QApplication::processEvents();
     const long peak = statusKb("VmHWM:");
+    const long after = statusKb("VmRSS:");
+    const int found = window.controls().lstFoundFiles->model()->rowCount();
+    const double heapAfter = static_cast<double>(heapInUse()) / 1048576.0;
+    const double resultsHold =
+        static_cast<double>(window.search().lstFoundFiles.bytesHeld()) / 1048576.0;
+    window.controls().cmdSearch->click(); // reset
+    QApplication::processEvents();
+    const long reset = statusKb("VmRSS:");
     std::printf("found %d, resident before %ld kB, peak %ld kB, growth %.1f MB, results hold "
-                "%.1f MB, main heap in use %.1f MB before and %.1f MB after\n",
-                window.controls().lstFoundFiles->model()->rowCount(), before, peak,
-                static_cast<double>(peak - before) / 1024.0,
-                static_cast<double>(window.search().lstFoundFiles.bytesHeld()) / 1048576.0,
-                heapBefore, static_cast<double>(heapInUse()) / 1048576.0);
+                "%.1f MB, main heap in use %.1f MB before and %.1f MB after; resident after "
+                "the search %ld kB, after its Reset %ld kB\n",
+                found, before, peak, static_cast<double>(peak - before) / 1024.0, resultsHold,
+                heapBefore, heapAfter, after, reset);
     return 0;
 }
 
