@@ -77,6 +77,63 @@ TEST(CdPlayback, RefillsGoOutInOneWriteOfUpToASecondAndANewStreamStartsAfterOneC
     playback.stop();
 }
 
+// A refill of up to WriteSectors and less than a chunk more (the few frames
+// a sound server asks beyond what it played) is one write; a chunk more
+// than WriteSectors is two. The output here buffers three times
+// WriteSectors, so what is queued never limits a write, and the first fill
+// already keeps to that bound.
+TEST(CdPlayback, ARefillIsOneWriteUpToWriteSectorsAndLessThanAChunkMore)
+{
+    constexpr std::size_t Sector = 2352;
+    constexpr std::size_t Frame = AudioOutput::FrameBytes;
+    constexpr std::size_t Most = CdPlayback::WriteSectors * Sector;
+    constexpr std::size_t Chunk = CdPlayback::ChunkSectors * Sector;
+    constexpr int DiscSectors = 8 * CdPlayback::WriteSectors;
+    FakeCdDrive drive(Disc{{DiscSectors}});
+    auto output = FakeAudioOutput::recording(3 * Most);
+    CdPlayback playback(drive, *output);
+    std::string error;
+    ASSERT_TRUE(playback.start(0, DiscSectors, error)) << error;
+    auto written = [&] {
+        std::size_t sum = 0;
+        for (std::size_t size : output->writeSizes())
+            sum += size;
+        return sum;
+    };
+    ASSERT_TRUE(MciRig::eventually([&] { return written() == 3 * Most; }));
+    for (std::size_t size : output->writeSizes())
+        EXPECT_LT(size, Most + Chunk);
+
+    const struct
+    {
+        std::size_t refill;
+        std::vector<std::size_t> writes;
+    } cases[] = {
+        {75 * Sector, {75 * Sector}},                   // a second
+        {Most, {Most}},                                 // the most gathered
+        {Most + Frame, {Most + Frame}},                 // a frame more rides along
+        {Most + Chunk - Frame, {Most + Chunk - Frame}}, // and so does a chunk less a frame
+        {Most + Chunk, {Most, Chunk}},                  // a whole chunk more is a write of its own
+    };
+    std::size_t total = 3 * Most;
+    std::size_t played = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refill);
+        const std::size_t before = output->writeSizes().size();
+        output->advance(c.refill / Frame);
+        played += c.refill;
+        total += c.refill;
+        ASSERT_TRUE(MciRig::eventually([&] { return written() == total; }));
+        const std::vector<std::size_t> sizes = output->writeSizes();
+        EXPECT_EQ(std::vector<std::size_t>(sizes.begin() + static_cast<long>(before), sizes.end()),
+                  c.writes);
+    }
+    const std::vector<std::uint8_t> heard = output->heard();
+    ASSERT_EQ(heard.size(), played);
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), discBytes(0, DiscSectors).begin()));
+    playback.stop();
+}
+
 // An output that lends room of its own gets the sectors read straight into
 // it, a write per room, however the room's size splits the sectors: a
 // frame, a frame either side of a sector, a sector, and 64 KiB. Silence for

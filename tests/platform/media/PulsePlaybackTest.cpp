@@ -3,6 +3,7 @@
 #include "PrivateSoundServer.h"
 #include "ScopedVariable.h"
 #include "platform/media/SystemMediaService.h"
+#include "platform/media/sound/PulseAudioOutput.h"
 
 #include <chrono>
 #include <cmath>
@@ -161,6 +162,30 @@ TEST(PulsePlaybackWithoutServer, PlayFailsAndTheRestWorks)
     ask(*service, "seek cd to 2");
     EXPECT_EQ(ask(*service, "status cd position"), "02:00:00:00");
     EXPECT_EQ(ask(*service, "status cd mode"), "stopped");
+}
+
+// The server keeps the buffer the output asks for and asks for data a whole
+// refill at a time (which is what keeps the program's wake-ups few): a new
+// stream takes the whole target at once, and the next request waits until
+// a refill's worth of room is free.
+TEST(PulseAudioOutput, TheServerAsksForWholeRefills)
+{
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.running()) << "pulseaudio could not be started";
+    const ScopedVariable pulse{"PULSE_SERVER", server.address()};
+    PulseAudioOutput output;
+    std::string error;
+    ASSERT_TRUE(output.start(error)) << error;
+
+    const long first = output.waitWritable();
+    ASSERT_GE(first, static_cast<long>(PulseAudioOutput::TargetBytes));
+    std::vector<std::uint8_t> silence(static_cast<std::size_t>(first));
+    ASSERT_TRUE(output.write(silence.data(), silence.size()));
+
+    const long next = output.waitWritable();
+    EXPECT_GE(next, static_cast<long>(PulseAudioOutput::RequestBytes));
+    EXPECT_LT(next, static_cast<long>(PulseAudioOutput::TargetBytes));
+    output.stop();
 }
 
 } // namespace

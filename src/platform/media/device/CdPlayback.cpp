@@ -172,7 +172,7 @@ void CdPlayback::run(int from, int to)
         }
         if (writable == 0)
             continue;
-        // What the output takes is gathered into one write, up to two seconds,
+        // What the output takes is gathered into one write, up to WriteSectors,
         // but never more than is already queued to be heard (a chunk at
         // least): gathering a write then takes no longer than hearing what
         // is queued on any drive that reads at least as fast as it plays, so

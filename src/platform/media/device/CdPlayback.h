@@ -17,10 +17,10 @@ public:
     // Sectors read from the drive at a time: a sixth of a second of audio,
     // short enough not to hold the drive long while a status query waits.
     static constexpr int ChunkSectors = 13;
-    // The most audio gathered into one write to the output, two seconds: the
-    // sound system is asked to wake for data about once every two seconds,
-    // not once for every read.
-    static constexpr int WriteSectors = 150;
+    // The most audio gathered into one write to the output, six seconds (what
+    // the sound server is asked for at a time): it wakes for data about once
+    // every six seconds, not once for every read.
+    static constexpr int WriteSectors = 450;
 
     struct Status
     {

@@ -252,7 +252,7 @@ bool PulseAudioOutput::start(std::string& error)
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamStateChanged, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamRequest, this);
     pa_buffer_attr attr{};
-    attr.maxlength = 2 * TargetBytes;
+    attr.maxlength = MostBytes;
     attr.tlength = TargetBytes;
     attr.prebuf = StartBytes;
     attr.minreq = RequestBytes;
@@ -319,12 +319,12 @@ std::uint8_t* PulseAudioOutput::writeBuffer(std::size_t& bytes)
     for (Lent& lent : m_lent) {
         if (lent.held)
             continue;
-        if (lent.bytes.empty()) {
+        if (!lent.bytes) {
             lent.output = this;
-            lent.bytes.resize(LentBytes);
+            lent.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(LentBytes);
         }
-        bytes = std::min(bytes, lent.bytes.size());
-        return lent.bytes.data();
+        bytes = std::min(bytes, LentBytes);
+        return lent.bytes.get();
     }
     return nullptr;
 }
@@ -343,8 +343,8 @@ bool PulseAudioOutput::write(const std::uint8_t* data, std::size_t bytes)
         return false;
     Lent* lent = nullptr;
     for (Lent& candidate : m_lent)
-        if (!candidate.held && !candidate.bytes.empty() && data == candidate.bytes.data() &&
-            bytes <= candidate.bytes.size())
+        if (!candidate.held && candidate.bytes && data == candidate.bytes.get() &&
+            bytes <= LentBytes)
             lent = &candidate;
     if (lent) {
         // libpulse calls released() when it is done with the room: from its
@@ -461,7 +461,7 @@ std::uint64_t PulseAudioOutput::playedFrames()
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
     // Until the sink has started (a new stream filling up, one that ran dry)
     // a fresh report is waited for: the last one, taken with a write, may
-    // be from before the start, and the next write can be two seconds away,
+    // be from before the start, and the next write can be six seconds away,
     // so the position would stand still while the sound plays.
     if ((!timing || !timing->playing) && !m_paused && streamGood(m_stream)) {
         waitForTiming();

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 struct pa_context;
 struct pa_sink_input_info;
@@ -23,18 +23,27 @@ struct pa_threaded_mainloop;
 class PulseAudioOutput : public AudioOutput
 {
 public:
-    // Four seconds of audio buffered in the server, refilled two seconds at
-    // a time: the server asks for data once every two seconds, as paplay's
-    // defaults have it. Nothing waits on the buffer: a pause corks the
-    // stream, a seek or a stop starts or ends a stream, and the volume is
-    // the server's to apply as it plays. A new stream starts playing once a
-    // quarter of a second is in.
-    static constexpr std::size_t TargetBytes = 705600;
-    static constexpr std::size_t RequestBytes = 352800;
+    // Twelve seconds of audio buffered in the server, refilled six seconds
+    // at a time: the server asks for data once every six seconds. What a
+    // refill costs both threads is mostly the same whatever its size (the
+    // wake-ups, the request and the timing report, code and data gone cold
+    // since the last one), so larger refills cost less a second: at two
+    // seconds the threads cost half as much again as paplay playing the same
+    // audio, at six about two thirds of it. Nothing waits on the buffer: a
+    // pause corks the stream, a seek or a stop starts or ends a stream, and
+    // the volume is the server's to apply as it plays. A new stream starts
+    // playing once a quarter of a second is in.
+    static constexpr std::size_t RequestBytes = 6 * SampleRate * FrameBytes;
+    static constexpr std::size_t TargetBytes = 2 * RequestBytes;
+    // The server's buffer may hold a refill beyond the target; well within
+    // the 4 MiB a PulseAudio server allows a stream.
+    static constexpr std::size_t MostBytes = TargetBytes + RequestBytes;
     static constexpr std::size_t StartBytes = 44100;
     // The room lent for each write: a refill and an eighth more, for the
     // little more than a refill the server asks for at a time.
     static constexpr std::size_t LentBytes = RequestBytes + RequestBytes / 8;
+    static_assert(LentBytes % FrameBytes == 0, "writes from lent room are whole frames");
+    static_assert(MostBytes <= 4 * 1024 * 1024);
 
     PulseAudioOutput();
     ~PulseAudioOutput() override;
@@ -83,10 +92,13 @@ private:
     // is, without a copy, and stays libpulse's until libpulse lets it go
     // (once sent; at once where it copies into memory shared with the
     // server), so there are two: one can be filled while the other is sent.
+    // The bytes are left as the allocator gives them, not cleared: the
+    // second room is written only while the first is still being sent (as
+    // a new stream fills), so most of its pages are never touched.
     struct Lent
     {
         PulseAudioOutput* output = nullptr;
-        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<std::uint8_t[]> bytes;
         bool held = false; // libpulse has it; guarded by the main loop's lock
     };
     static void released(void* lent);
