@@ -78,6 +78,42 @@ void statusPositionPlaying(benchmark::State& state)
 }
 BENCHMARK(statusPositionPlaying)->Unit(benchmark::kMicrosecond);
 
+// The queries of one status update as the CD pane sends them each second
+// (media present, position, mode, then the volume its handlers read):
+// stopped, and while the disc plays with the sound server's sink running,
+// as it is a second after a play. What a tick costs the user-interface
+// thread beyond the text it shows.
+void askUpdate(MediaService& service)
+{
+    benchmark::DoNotOptimize(ask(service, "status cd media present"));
+    benchmark::DoNotOptimize(ask(service, "status cd position"));
+    benchmark::DoNotOptimize(ask(service, "status cd mode"));
+    benchmark::DoNotOptimize(ask(service, "status cd volume"));
+}
+
+void statusUpdateStopped(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+        askUpdate(*rig.service);
+}
+BENCHMARK(statusUpdateStopped)->Unit(benchmark::kMicrosecond);
+
+void statusUpdatePlaying(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.server.running()) {
+        state.SkipWithError("pulseaudio could not be started");
+        return;
+    }
+    ask(*rig.service, "play cd from 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (auto _ : state)
+        askUpdate(*rig.service);
+    ask(*rig.service, "stop cd wait");
+}
+BENCHMARK(statusUpdatePlaying)->Unit(benchmark::kMicrosecond);
+
 // Ten seconds of playing with the program's once-a-second status update:
 // processor time of the whole process as a share of one core, and how much
 // its resident memory grew.

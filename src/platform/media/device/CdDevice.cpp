@@ -41,10 +41,15 @@ void CdDevice::refresh()
         m_toc = std::move(toc);
         m_position = m_toc->tracks.front().start;
     }
-    if (m_playing && !m_playback.status().active)
+    if (!m_playing)
+        return;
+    // One look at the playback serves the whole question: each look asks the
+    // sound output where it stands.
+    m_heard = m_playback.status();
+    if (!m_heard.active)
         endPlayback();
-    if (m_playing)
-        nameStream(mcitime::trackAt(*m_toc, m_playback.status().position));
+    else
+        nameStream(mcitime::trackAt(*m_toc, m_heard.position));
 }
 
 void CdDevice::nameStream(int track)
@@ -79,14 +84,14 @@ CdDevice::Mode CdDevice::mode()
     if (!m_toc)
         return m_drive->doorOpen() ? Mode::Open : Mode::NotReady;
     if (m_playing)
-        return m_playback.status().paused ? Mode::Paused : Mode::Playing;
+        return m_heard.paused ? Mode::Paused : Mode::Playing;
     return Mode::Stopped;
 }
 
 int CdDevice::position()
 {
     refresh();
-    return m_playing ? m_playback.status().position : m_position;
+    return m_playing ? m_heard.position : m_position;
 }
 
 MciError CdDevice::play(std::optional<int> from, std::optional<int> to, bool wait,

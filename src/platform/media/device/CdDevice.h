@@ -67,7 +67,9 @@ private:
     int m_position = 0;
     bool m_unreadable = false; // a disc is in but its table of contents cannot be read
     bool m_playing = false;    // the playback holds a range, playing, paused or just finished
-    int m_namedTrack = 0;      // the track the sound stream is named after
+    // The playback as the last refresh found it while m_playing.
+    CdPlayback::Status m_heard;
+    int m_namedTrack = 0; // the track the sound stream is named after
     // Why the last playback stopped short where the device now stands: the
     // disc's audio ends there. Playing on from there says so instead.
     std::string m_stoppedShort;
