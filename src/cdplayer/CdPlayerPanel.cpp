@@ -134,10 +134,34 @@ void CdPlayerPanel::setTimeWindow(const QString& text)
     qsizetype same = 0;
     while (same < before.size() && same < text.size() && before[same] == text[same])
         ++same;
-    if (QFontMetricsF(box->font()).horizontalAdvance(text.left(same)) > box->width())
+    if (same >= m_timeShown.hiddenFrom(before, *box))
         ownrepaint::withheld(box, set);
     else
         set();
+}
+
+qsizetype CdPlayerPanel::ShownBeginning::hiddenFrom(const QString& text, const QWidget& box)
+{
+    // The width of a beginning depends on its letters alone, so a text that
+    // starts with the one measured last has the same answer. Letters only
+    // add width (the box holds digits, brackets, a colon and a blank).
+    if (m_from >= 0 && m_width == box.width() && m_font == box.font() &&
+        text.startsWith(m_beginning))
+        return m_from;
+    const QFontMetricsF metrics(box.font());
+    m_from = -1;
+    for (qsizetype n = 1; n <= text.size(); ++n) {
+        if (metrics.horizontalAdvance(text.left(n)) > box.width()) {
+            m_from = n;
+            break;
+        }
+    }
+    if (m_from < 0)
+        return text.size() + 1;
+    m_beginning = text.left(m_from);
+    m_width = box.width();
+    m_font = box.font();
+    return m_from;
 }
 
 void CdPlayerPanel::setTotalplay(const QString& text)

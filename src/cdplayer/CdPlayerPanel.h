@@ -10,11 +10,13 @@
 #include "cdplayer/CdView.h"
 #include "platform/ReentryGuard.h"
 
+#include <QFont>
 #include <QLocale>
 #include <functional>
 
 class CdClient;
 class QPushButton;
+class QWidget;
 
 // The main window's CD player pane: forwards the CD buttons and the Timer2
 // tick to the status update and the transport, one handler at a time, and
@@ -56,6 +58,23 @@ private:
     bool runHandler(const std::function<void()>& handler);
     QPushButton* button(CdButton which) const;
 
+    // How far into the time box's text the box shows, measured once for
+    // each new beginning rather than at every second.
+    class ShownBeginning
+    {
+    public:
+        // The length of the shortest beginning of text wider than the box:
+        // a change from there on cannot be seen. Past the end when all of
+        // the text fits.
+        qsizetype hiddenFrom(const QString& text, const QWidget& box);
+
+    private:
+        QString m_beginning; // that beginning, of the text measured last
+        QFont m_font;
+        int m_width = 0;
+        qsizetype m_from = -1; // its length; -1 when nothing is measured
+    };
+
     const CdPlayerControls& m_c;
     CdClient& m_client;
     SleepInhibitor& m_sleep;
@@ -64,4 +83,5 @@ private:
     CdDiscChange m_discChange;
     CdMediaControls m_mediaControls;
     ReentryGuard m_guard;
+    ShownBeginning m_timeShown;
 };

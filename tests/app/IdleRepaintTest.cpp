@@ -6,6 +6,7 @@
 #include "QStringPrinter.h"
 #include "app/frmmain.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +151,40 @@ TEST_F(IdleWindow, ACdTickRepaintsTheTimeBoxAloneAndOnlyWhenWhatItShowsChanged)
     tick(c.Timer2);
     EXPECT_EQ(c.timeWindow->text(), "[02] 00:00");
     EXPECT_EQ(recorder.paintedNow(), QStringList({"timeWindow"}));
+    EXPECT_TRUE(timeBoxShownAsDrawn());
+}
+
+TEST_F(IdleWindow, ATimeBoxThatShowsTheWholeTimeDrawsEachNewSecond)
+{
+    PaintRecorder recorder(&window);
+    standAt("01:00:01:00", "playing");
+    tick(c.Timer2); // measured as the box shows it at first
+    recorder.settle();
+
+    // In a small enough font the whole time is in view, and what the box
+    // shows is measured again for it.
+    const QFont shown = c.timeWindow->font();
+    QFont small = shown;
+    small.setPointSizeF(5);
+    c.timeWindow->setFont(small);
+    ASSERT_LT(c.timeWindow->fontMetrics().horizontalAdvance(c.timeWindow->text()),
+              c.timeWindow->contentsRect().width() - 4);
+    recorder.settle();
+    for (const char* position : {"01:00:02:00", "01:00:03:00"}) {
+        standAt(position, "playing");
+        tick(c.Timer2);
+        EXPECT_EQ(recorder.paintedNow(), QStringList({"timeWindow"})) << position;
+        EXPECT_TRUE(timeBoxShownAsDrawn()) << position;
+        recorder.settle();
+    }
+
+    // In its own font again, the seconds are behind the track once more.
+    c.timeWindow->setFont(shown);
+    recorder.settle();
+    standAt("01:00:04:00", "playing");
+    tick(c.Timer2);
+    EXPECT_EQ(c.timeWindow->text(), "[01] 00:04");
+    EXPECT_EQ(recorder.paintedNow(), QStringList());
     EXPECT_TRUE(timeBoxShownAsDrawn());
 }
 
