@@ -92,20 +92,25 @@ def thread_runs(pid):
     return found
 
 
-def cpu_share_by_thread(pid, seconds, older=()):
-    """cpu_share, and the share of one core and the wake-ups a second of the
-    threads not in `older` (a set of thread ids), over the same span."""
+def cpu_shares(pid, seconds, older=()):
+    """cpu_share; the share of one core and the wake-ups a second of the
+    threads not in `older` (a set of thread ids); and the share of one core of
+    the main thread (the user-interface thread, whose id is the process's),
+    over the same span."""
     start, start_wall = thread_runs(pid), time.monotonic()
     time.sleep(seconds)
     end, wall = thread_runs(pid), time.monotonic() - start_wall
-    total = newer = wakes = 0
+    total = newer = wakes = main = 0
     for task, (ran, slices) in end.items():
         ran0, slices0 = start.get(task, (0, 0))
         total += ran - ran0
+        if task == str(pid):
+            main = ran - ran0
         if task not in older:
             newer += ran - ran0
             wakes += slices - slices0
-    return 100.0 * total / 1e9 / wall, 100.0 * newer / 1e9 / wall, wakes / wall
+    return (100.0 * total / 1e9 / wall, 100.0 * newer / 1e9 / wall, wakes / wall,
+            100.0 * main / 1e9 / wall)
 
 
 def cpu_share(pid, seconds):
@@ -473,7 +478,11 @@ def measure(args, quillbay, minimal, folder, runtime):
             time.sleep(args.settle)
             results[name + "_memory"] = memory_kib(program.pid)
             print("%s: idle for %g s ..." % (name, args.seconds), file=log)
-            results[name + "_idle"] = cpu_share(program.pid, args.seconds)
+            if name == "quillbay":
+                results["quillbay_idle"], _, _, results["quillbay_idle_main"] = cpu_shares(
+                    program.pid, args.seconds)
+            else:
+                results[name + "_idle"] = cpu_share(program.pid, args.seconds)
             if name == "quillbay":
                 origin = program.window.translate_coords(desktop.x.screen().root, 0, 0)
                 # The threads started to play (libpulse's and the player's)
@@ -484,7 +493,7 @@ def measure(args, quillbay, minimal, folder, runtime):
                            what="the disc to play")
                 print("quillbay: playing for %g s ..." % args.seconds, file=log)
                 (results["quillbay_playing"], results["quillbay_audio_threads"],
-                 results["quillbay_audio_wakes"]) = cpu_share_by_thread(
+                 results["quillbay_audio_wakes"], results["quillbay_playing_main"]) = cpu_shares(
                      program.pid, args.seconds, idle_threads)
                 if not playing_stream(desktop, program.pid):
                     raise RuntimeError("the disc stopped playing before the span ended")
@@ -504,7 +513,7 @@ def measure(args, quillbay, minimal, folder, runtime):
                                env=common_env)
         wait_until(lambda: playing_stream(desktop, paplay.pid), timeout=10.0,
                    what="paplay to play")
-        results["paplay_playing"], _, results["paplay_wakes"] = cpu_share_by_thread(
+        results["paplay_playing"], _, results["paplay_wakes"], _ = cpu_shares(
             paplay.pid, args.seconds)
         if not playing_stream(desktop, paplay.pid):
             raise RuntimeError("paplay stopped playing before the span ended")
@@ -572,6 +581,12 @@ def report(args, r, bench_zoom, bench_runs):
          "%.3f %%, %.1f wake-ups/s" % (r["quillbay_audio_threads"], r["quillbay_audio_wakes"]),
          "", "", ""),
         ("`paplay`'s wake-ups", "%.1f/s" % r["paplay_wakes"], "", "", ""),
+        ("The main thread, idle with the disc stopped and while it plays",
+         "%.4f %% and %.4f %%" % (r["quillbay_idle_main"], r["quillbay_playing_main"]), "", "",
+         ""),
+        ("What playing adds to the main thread, as a ratio to paplay",
+         "%.2f×" % ((r["quillbay_playing_main"] - r["quillbay_idle_main"]) /
+                    r["paplay_playing"]), "", "", ""),
         ("Those threads as a ratio to paplay",
          "%.1f×" % (r["quillbay_audio_threads"] / r["paplay_playing"]), "", "", ""),
     ]
