@@ -1,6 +1,9 @@
 #include "ui/LaidOutLabel.h"
 
+#include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextOption>
 #include <QtMath>
 
@@ -107,6 +110,43 @@ void LaidOutLabel::paintEvent(QPaintEvent* event)
     const Placement placement = place();
     if (placement.clipped)
         painter.setClipRect(textArea(), Qt::IntersectClip);
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].layout->lineAt(0).draw(&painter, QPointF(placement.lefts[i], placement.top));
+    const QRect painted = event->rect();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const QPointF at(placement.lefts[i], placement.top);
+        if (reaches(m_lines[i], at, painted))
+            m_lines[i].layout->lineAt(0).draw(&painter, at);
+    }
+}
+
+bool LaidOutLabel::reaches(Line& line, const QPointF& at, const QRect& painted) const
+{
+    // A line that lies within the part painted is drawn without asking
+    // further (the changed line of a clock is one).
+    const QTextLine first = line.layout->lineAt(0);
+    const QRectF box = first.naturalTextRect().translated(at);
+    if (QRectF(painted).contains(box))
+        return true;
+    // Lines and marks drawn beside the glyphs are not measured: such a line
+    // is always drawn.
+    if (m_font.underline() || m_font.overline() || m_font.strikeOut() || m_font.bold() ||
+        m_font.italic())
+        return true;
+    if (!line.ink) {
+        // Each glyph's box as its font gives it (a run's own box is the
+        // line's height, not its glyphs').
+        QRectF ink;
+        for (const QGlyphRun& run : first.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        // The boxes are the outlines'; a glyph's pixels are those of its
+        // outline as it falls on the pixel grid, a pixel wider on each side
+        // at most. Two keep it safe. The box is kept from the line's own
+        // position, which the next placing may move.
+        line.ink = ink.adjusted(-2, -2, 2, 2).translated(-first.position());
+    }
+    return QRectF(painted).intersects(line.ink->translated(at + first.position()));
 }

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,38 @@ TEST(LaidOutLabel, DrawsANewTextOrFontAsQLabelDraws)
     const Look bold{true, false, false};
     setUp(label, first, bold);
     EXPECT_EQ(pixels(label), asQLabelDraws(first, bold));
+}
+
+// Painting a band of the label (as a repaint of part of it does) gives the
+// band's pixels of the whole label, also where a line that is left out of
+// the band lies just beside it, and for the styles that draw every line.
+TEST(LaidOutLabel, PaintsAPartAsTheWholeShowsIt)
+{
+    const Case cases[] = {
+        {"two lines", QStringLiteral("12/19/98\n5:25:00 PM"), {}},
+        {"three lines", QStringLiteral("12/19/98\n5:25:00\nPM"), {}},
+        {"descenders", QStringLiteral("gjpqy\nAbdfhkl"), {}},
+        {"small", QStringLiteral("12/19/98\n5:25:00 PM"), {false, false, false, 8}},
+        {"large", QStringLiteral("12/19/98\n5:25:00 PM"), {false, false, false, 30}},
+        {"all three", QStringLiteral("12/19/98\n11:59:59 PM"), {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        LaidOutLabel label;
+        setUp(label, c.text, c.look);
+        const QImage whole = pixels(label);
+        const qreal ratio = label.devicePixelRatioF();
+        for (int top = 0; top < label.height(); top += 2) {
+            const QRect band(0, top, label.width(), 2);
+            QImage painted(whole.size(), whole.format());
+            painted.setDevicePixelRatio(ratio);
+            painted.fill(Qt::magenta);
+            label.render(&painted, band.topLeft(), QRegion(band));
+            // The rows of device pixels that lie wholly in the band.
+            const int first = qCeil(top * ratio);
+            const QRect rows(0, first, whole.width(), qFloor((top + 2) * ratio) - first);
+            EXPECT_EQ(painted.copy(rows), whole.copy(rows)) << c.name << ", rows from " << top;
+        }
+    }
 }
 
 } // namespace
