@@ -2,6 +2,7 @@
 
 #include "filesearch/ShownText.h"
 #include "platform/Dialogs.h"
+#include "platform/FreeHeap.h"
 #include "platform/ProductName.h"
 
 #include <QDir>
@@ -115,6 +116,9 @@ void FileSearch::ClearSearch()
     m_face = Face::Setup;
     setProcessFolder();
     notify();
+    // The results lay among blocks still in use, so what they held would
+    // stay resident; the views have let go of them by now.
+    giveBackFreeHeap();
 }
 
 void FileSearch::drvListChange(int index)
