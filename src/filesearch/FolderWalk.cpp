@@ -16,9 +16,9 @@ bool FolderWalk::WalkFolder(const std::string& strFolder, const std::string& str
     m_topReturnTo = strReturnTo;
     // The folder list's path in the folder, whatever form it was given in.
     m_path = folderpath::normal(strFolder);
-    if (m_levels.empty())
-        m_levels.emplace_back();
-    m_levels[0].end = m_path.size();
+    if (m_ends.empty())
+        m_ends.push_back(0);
+    m_ends[0] = m_path.size();
     return walk(0, &m_topReturnTo);
 }
 
@@ -31,8 +31,8 @@ bool FolderWalk::walk(std::size_t depth, const std::string* returnTo)
 
     int n = m_dirList.count();
     bool vanished = false;
-    if (depth + 1 == m_levels.size())
-        m_levels.emplace_back();
+    if (depth + 1 == m_ends.size())
+        m_ends.push_back(0);
     // Whether the folder list is in this folder: at a step's start (the
     // caller put it there) and after each subfolder's step that set it back
     // here. Then the folder a subfolder's step returns to is this one, taken
@@ -41,8 +41,10 @@ bool FolderWalk::walk(std::size_t depth, const std::string* returnTo)
     while (n > 0 && intSearching) {
         const std::string* previous = nullptr; // this folder
         if (!inFolder && (depth > 0 || m_dirList.path() != folderAt(0))) {
-            m_levels[depth].previous = m_dirList.path();
-            previous = &m_levels[depth].previous;
+            if (m_previous.size() <= depth)
+                m_previous.resize(depth + 1);
+            m_previous[depth] = m_dirList.path();
+            previous = &m_previous[depth];
         }
         if (m_dirList.setPath(folderAt(depth)) != 0) {
             skippedFolders.add(std::string(folderAt(depth)));
@@ -66,10 +68,10 @@ bool FolderWalk::walk(std::size_t depth, const std::string* returnTo)
             }
             if (error == 0) {
                 // The folder list's path went on by the subfolder's name.
-                const std::size_t end = m_levels[depth].end;
+                const std::size_t end = m_ends[depth];
                 m_path.resize(end);
                 m_path.append(m_dirList.path(), end);
-                m_levels[depth + 1].end = m_path.size();
+                m_ends[depth + 1] = m_path.size();
                 if (walk(depth + 1, previous))
                     return true;
                 inFolder = m_returned && !previous;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Dialogs;
 class FileList;
@@ -47,20 +48,13 @@ public:
     bool WalkFolder(const std::string& strFolder, const std::string& strReturnTo);
 
 private:
-    // What one level of the walk keeps while its subfolders are walked.
-    struct Level
-    {
-        std::size_t end = 0;  // of the level's folder in m_path
-        std::string previous; // the folder to return a subfolder's walk to, when not this one
-    };
-
-    // One step at the folder of level depth; returnTo null: to the folder
-    // of the level above.
+    // One step at the walk's folder at depth; returnTo null: back to the
+    // folder of the depth above.
     bool walk(std::size_t depth, const std::string* returnTo);
     std::string_view folderAt(std::size_t depth) const
     {
         return depth == 0 ? std::string_view(m_top)
-                          : std::string_view(m_path).substr(0, m_levels[depth].end);
+                          : std::string_view(m_path).substr(0, m_ends[depth]);
     }
     bool addFiles();
 
@@ -72,14 +66,16 @@ private:
     // The folder and the return folder the walk was given.
     std::string m_top;
     std::string m_topReturnTo;
-    // The path of the deepest folder the walk is in: each level's folder is
+    // The path of the deepest folder the walk is in: each depth's folder is
     // a start of it, and the folder list's path there. Entering a subfolder
     // adds its name, going back cuts it off, so no path is copied whole.
     std::string m_path;
-    // One per depth the walk has reached, kept from folder to folder and
-    // from walk to walk; a deque, so the levels above stay where they are
-    // while a deeper one is added.
-    std::deque<Level> m_levels;
+    // Per depth the walk has reached, kept from walk to walk: where its
+    // folder ends in m_path, and the folder its subfolder's step returns to
+    // when that is not its own (a deque, so that one stays where it is while
+    // a deeper one is added).
+    std::vector<std::size_t> m_ends;
+    std::deque<std::string> m_previous;
     // Whether the last step that ended set the folder list back to the
     // folder it was to return to.
     bool m_returned = false;
