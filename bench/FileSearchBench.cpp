@@ -547,10 +547,13 @@ std::string loadAverage()
 }
 
 // The share of a run's wall-clock time the machine took from it: its wait
-// for a core and the steal time of the cores it may use, per core.
+// for a core, less what this process's other threads ran meanwhile (on one
+// core the walk waits for them too, and they are the search's own), and the
+// steal time of the cores it may use, per core.
 double disturbance(const RunCost& cost, int cores)
 {
-    return (cost.waited + cost.stolen / cores) / cost.wall;
+    const double waitedForOthers = std::max(0.0, cost.waited - cost.othersCpu());
+    return (waitedForOthers + cost.stolen / cores) / cost.wall;
 }
 
 // Only the serial search of the ten trees through the shown window (for
@@ -586,11 +589,11 @@ int repeatOnly(const char* what, int rounds, const char* pattern = "*.txt")
         if (!floor)
             window.controls().cmdSearch->click(); // reset
         seconds.push_back(cost.wall);
-        std::printf("round %d: %.1f ms, CPU %.1f ms (user %.1f, system %.1f), %ld page faults, "
-                    "%ld switches, waited %.1f ms, stolen %.1f ms",
+        std::printf("round %d: %.1f ms, CPU %.1f ms (user %.1f, system %.1f; other threads "
+                    "%.1f), %ld page faults, %ld switches, waited %.1f ms, stolen %.1f ms",
                     round + 1, cost.wall * 1e3, cost.cpu() * 1e3, cost.user * 1e3,
-                    cost.system * 1e3, cost.minorFaults, cost.involuntarySwitches,
-                    cost.waited * 1e3, cost.stolen * 1e3);
+                    cost.system * 1e3, cost.othersCpu() * 1e3, cost.minorFaults,
+                    cost.involuntarySwitches, cost.waited * 1e3, cost.stolen * 1e3);
         if (RunCost::countsCycles()) {
             std::printf("; cycles %.0f M user, %.0f M kernel; instructions %.0f M user, %.0f M "
                         "kernel",
@@ -804,9 +807,14 @@ int floorRatios(int rounds)
             serial.insert(serial.end(), on.figures[InWindow].runs.begin(),
                           on.figures[InWindow].runs.end());
         const auto [serialShare, serialMost] = disturbed(serial);
+        // The search's other threads: the window's painting hands large
+        // fills to the GUI's thread pool.
+        const double othersShare =
+            median(of(serial, [](const RunCost& r) { return r.othersCpu() / r.wall; }));
         std::printf("\n    taken by the machine (waits for a core, steal), median and most: "
-                    "floor walks %.1f %% and %.1f %%, serial searches %.1f %% and %.1f %%\n",
-                    floorShare, floorMost, serialShare, serialMost);
+                    "floor walks %.1f %% and %.1f %%, serial searches %.1f %% and %.1f %%; the "
+                    "serial searches' other threads ran %.1f %% of their time\n",
+                    floorShare, floorMost, serialShare, serialMost, othersShare * 100);
     }
     std::printf("load average after: %s", loadAverage().c_str());
     return 0;

@@ -8,7 +8,9 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -17,9 +19,9 @@ double seconds(const timeval& t)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Nanoseconds this thread has waited on a run queue, from its schedstat line:
-// time on the core, time waiting, timeslices.
-double waitedSeconds()
+// The seconds this thread has run and has waited on a run queue, from its
+// schedstat line: nanoseconds on the core, nanoseconds waiting, timeslices.
+std::pair<double, double> ranAndWaited()
 {
     std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
     unsigned long long running = 0;
@@ -27,7 +29,9 @@ double waitedSeconds()
     const bool read = file && std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
     if (file)
         std::fclose(file);
-    return read ? static_cast<double>(waiting) / 1e9 : 0;
+    if (!read)
+        return {0, 0};
+    return {static_cast<double>(running) / 1e9, static_cast<double>(waiting) / 1e9};
 }
 
 // The steal time of the cores this thread may use, from /proc/stat's lines
@@ -136,7 +140,7 @@ RunCost RunCost::now()
         cost.minorFaults += usage.ru_minflt;
         cost.involuntarySwitches += usage.ru_nivcsw;
     }
-    cost.waited = waitedSeconds();
+    std::tie(cost.ran, cost.waited) = ranAndWaited();
     cost.stolen = stolenSeconds();
     const std::array<double, 4> counted = counters().read();
     cost.userCycles = counted[0];
@@ -153,6 +157,7 @@ RunCost RunCost::minus(const RunCost& before) const
     cost.system = system - before.system;
     cost.minorFaults = minorFaults - before.minorFaults;
     cost.involuntarySwitches = involuntarySwitches - before.involuntarySwitches;
+    cost.ran = ran - before.ran;
     cost.waited = waited - before.waited;
     cost.stolen = stolen - before.stolen;
     cost.userCycles = userCycles - before.userCycles;

@@ -17,6 +17,7 @@ struct RunCost
     double system = 0;
     long minorFaults = 0;
     long involuntarySwitches = 0;
+    double ran = 0;    // seconds this thread ran
     double waited = 0; // seconds this thread was runnable but not running
     double stolen = 0; // seconds of steal over the cores this thread may use
     // The processor's cycles and instructions in user and kernel mode, of
@@ -31,6 +32,8 @@ struct RunCost
     static bool countsCycles();
 
     double cpu() const { return user + system; }
+    // The CPU seconds of this process's other threads and of its programs.
+    double othersCpu() const { return cpu() > ran ? cpu() - ran : 0; }
 
     // The cost of run(), called once.
     template <typename Run> static RunCost of(Run run)
