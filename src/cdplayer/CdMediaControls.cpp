@@ -97,10 +97,22 @@ qint64 CdMediaControls::positionNow() const
 {
     qint64 position = m_shown.positionMicroseconds;
     if (m_shown.playback == Playback::Playing && m_shownAt.isValid())
-        position += std::max<qint64>(0, m_shownAt.msecsTo(m_clock.now())) * 1000;
+        position += std::max<qint64>(0, msecsSinceShown(m_clock.now())) * 1000;
     if (m_shown.lengthMicroseconds > 0)
         position = std::min(position, m_shown.lengthMicroseconds);
     return position;
+}
+
+qint64 CdMediaControls::shownAtMsecs() const
+{
+    if (!m_shownAtMsecs)
+        m_shownAtMsecs = m_shownAt.toMSecsSinceEpoch();
+    return *m_shownAtMsecs;
+}
+
+qint64 CdMediaControls::msecsSinceShown(const QDateTime& now) const
+{
+    return now.toMSecsSinceEpoch() - shownAtMsecs();
 }
 
 void CdMediaControls::setPosition(const QString& trackId, qint64 positionMicroseconds)
@@ -161,11 +173,15 @@ void CdMediaControls::statusUpdated()
     const bool moveAsked = m_moveAsked;
     m_moveAsked = false;
     qint64 expected = before.positionMicroseconds;
+    std::optional<qint64> nowMsecs;
     if (before.playback == Playback::Playing && next.playback == Playback::Playing &&
-        m_shownAt.isValid())
-        expected += m_shownAt.msecsTo(now) * 1000;
+        m_shownAt.isValid()) {
+        nowMsecs = now.toMSecsSinceEpoch();
+        expected += (*nowMsecs - shownAtMsecs()) * 1000;
+    }
     m_shown = next;
     m_shownAt = now;
+    m_shownAtMsecs = nowMsecs;
 
     int changes = 0;
     if (next.playback != before.playback)

@@ -3,6 +3,7 @@
 #include "platform/MediaPlayerRemote.h"
 
 #include <QDateTime>
+#include <optional>
 
 class CdButtons;
 class Clock;
@@ -45,7 +46,15 @@ private:
     CdButtons& m_buttons;
     MediaPlayerRemote& m_remote;
     const Clock& m_clock;
+    // When the status was shown, and how long ago, in milliseconds. A local
+    // time is turned into a count since the epoch through the time zone
+    // (a look at its file each time), so the last update's is worked out
+    // once; a playing disc's update needs it every second.
+    qint64 shownAtMsecs() const;
+    qint64 msecsSinceShown(const QDateTime& now) const;
+
     MediaPlayerStatus m_shown;
     QDateTime m_shownAt;
+    mutable std::optional<qint64> m_shownAtMsecs; // m_shownAt since the epoch, once worked out
     bool m_moveAsked = false; // a seek came from the desktop since the last update
 };
