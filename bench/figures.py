@@ -21,10 +21,14 @@ process's threads ran over a fixed span, from /proc/PID/task/*/schedstat (in
 nanoseconds; utime + stime from /proc/PID/stat counts whole 10 ms ticks,
 too coarse for a program that runs a millisecond a second): idle with the
 clock ticking, and for Quillbay again while it plays the disc image into the
-null sink. Two yardsticks are measured on the same desktop in the same run:
-`xclock -digital -update 1` (a clock redrawn once a second) for the idle
-figure, and `paplay` of the disc image's own audio data for the playing one.
-The machine's load average is printed at the start and the end.
+null sink. The playing spans start some seconds into playing (--play-settle),
+once the sound server's buffer has filled: each player fills a buffer of its
+own size at the start (Quillbay's twelve seconds, paplay's two), audio whose
+cost belongs to the seconds it will be heard in. Two yardsticks are measured
+on the same desktop in the same run: `xclock -digital -update 1` (a clock
+redrawn once a second) for the idle figure, and `paplay` of the disc image's
+own audio data for the playing one. The machine's load average is printed at
+the start and the end.
 
 Usage: figures.py BUILD_DIR  (a release build configured with QUILLBAY_BENCH=ON)
 """
@@ -343,6 +347,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=60.0, help="span of each CPU figure")
     parser.add_argument("--settle", type=float, default=5.0,
                         help="seconds after start-up before memory is read")
+    parser.add_argument("--play-settle", type=float, default=15.0,
+                        help="seconds of playing before the playing figures' span starts, so "
+                        "that they count playing under way, not the sound server's buffer "
+                        "filling at the start (its size differs between the players)")
     parser.add_argument("--startup-only", action="store_true",
                         help="measure start-up only (no memory, idle, playing or zoom benchmark)")
     parser.add_argument("--against", metavar="BUILD_DIR",
@@ -491,6 +499,7 @@ def measure(args, quillbay, minimal, folder, runtime):
                 desktop.click(play_at[0] - origin.x, play_at[1] - origin.y)
                 wait_until(lambda: playing_stream(desktop, program.pid), timeout=10.0,
                            what="the disc to play")
+                time.sleep(args.play_settle)
                 print("quillbay: playing for %g s ..." % args.seconds, file=log)
                 (results["quillbay_playing"], results["quillbay_audio_threads"],
                  results["quillbay_audio_wakes"], results["quillbay_playing_main"]) = cpu_shares(
@@ -513,6 +522,7 @@ def measure(args, quillbay, minimal, folder, runtime):
                                env=common_env)
         wait_until(lambda: playing_stream(desktop, paplay.pid), timeout=10.0,
                    what="paplay to play")
+        time.sleep(args.play_settle)
         results["paplay_playing"], _, results["paplay_wakes"], _ = cpu_shares(
             paplay.pid, args.seconds)
         if not playing_stream(desktop, paplay.pid):
@@ -550,6 +560,7 @@ def report(args, r, bench_zoom, bench_runs):
         return " ".join("%.0f" % (v * 1000) for v in values)
 
     span = "%g s" % args.seconds
+    play_span = "%g s, from %g s in" % (args.seconds, args.play_settle)
     rows = [
         ("Start-up to main window mapped, with the zoom series", ms(q_start), ms(m_start),
          "", ""),
@@ -568,16 +579,16 @@ def report(args, r, bench_zoom, bench_runs):
          "", ""),
         ("Idle as a ratio to xclock", "%.1f×" % (r["quillbay_idle"] / r["xclock_idle"]), "", "",
          ""),
-        ("CPU while a disc plays, over " + span, "%.3f %%" % r["quillbay_playing"], "",
+        ("CPU while a disc plays, over " + play_span, "%.3f %%" % r["quillbay_playing"], "",
          "", ""),
-        ("`paplay` of the same audio, over " + span, "%.3f %%" % r["paplay_playing"], "", "",
+        ("`paplay` of the same audio, over " + play_span, "%.3f %%" % r["paplay_playing"], "", "",
          ""),
         ("Playing as a ratio to paplay", "%.1f×" % (r["quillbay_playing"] / r["paplay_playing"]),
          "", "≤ 2×", met[r["quillbay_playing"] <= 2 * r["paplay_playing"]]),
         ("Playing less idle, as a ratio to paplay",
          "%.1f×" % ((r["quillbay_playing"] - r["quillbay_idle"]) / r["paplay_playing"]), "", "",
          ""),
-        ("The threads started to play (libpulse's, the player's), over " + span,
+        ("The threads started to play (libpulse's, the player's), over " + play_span,
          "%.3f %%, %.1f wake-ups/s" % (r["quillbay_audio_threads"], r["quillbay_audio_wakes"]),
          "", "", ""),
         ("`paplay`'s wake-ups", "%.1f/s" % r["paplay_wakes"], "", "", ""),
