@@ -1,9 +1,38 @@
 #include "ui/Look.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 #include <QWidget>
 
 namespace look {
+
+namespace {
+
+// The face a design family is drawn in: the family itself when it is
+// installed, otherwise the first installed one of its substitutes. Qt finds
+// the same face when given the design name, but only after asking fontconfig
+// for the missing family's aliases and fallbacks, about a millisecond for each
+// design family at its first text. Each family is looked up once; with none
+// of them installed the design name is kept and Qt falls back as before.
+QString installedFamily(const QString& family)
+{
+    static QHash<QString, QString> known;
+    if (const auto it = known.constFind(family); it != known.constEnd())
+        return *it;
+    const QStringList installed = QFontDatabase::families();
+    QString face = family;
+    for (const QString& candidate : QStringList{family} + QFont::substitutes(family)) {
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            face = candidate;
+            break;
+        }
+    }
+    known.insert(family, face);
+    return face;
+}
+
+} // namespace
 
 void installFontSubstitutions()
 {
@@ -19,7 +48,7 @@ void installFontSubstitutions()
 
 QFont font(const QString& family, double points, bool bold)
 {
-    QFont f(family);
+    QFont f(installedFamily(family));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

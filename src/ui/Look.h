@@ -16,6 +16,8 @@ const QColor Yellow(255, 255, 0);
 // onto installed metric-compatible faces. Call once before any window exists.
 void installFontSubstitutions();
 
+// A design font in the installed face it maps onto (the family itself when
+// installed); call after installFontSubstitutions().
 QFont font(const QString& family, double points, bool bold = false);
 
 // The window's default font, which controls without a font of their own use.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -23,7 +24,9 @@ TEST_F(NoteBoxes, EditableSingleLineBoldAndEmptyAtStart)
         EXPECT_TRUE(box(i)->text().isEmpty());
         EXPECT_FALSE(box(i)->isReadOnly());
         EXPECT_TRUE(box(i)->isEnabled());
-        EXPECT_EQ(box(i)->font().family(), QStringLiteral("MS Sans Serif"));
+        // The design's MS Sans Serif, in the face Qt would draw that name in.
+        EXPECT_EQ(QFontInfo(box(i)->font()).family(),
+                  QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
         EXPECT_DOUBLE_EQ(box(i)->font().pointSizeF(), 9.75);
         EXPECT_TRUE(box(i)->font().bold());
         // The system's own text box colours, not the navy of the surface.
