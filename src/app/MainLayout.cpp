@@ -247,8 +247,9 @@ void layoutCdPlayer(QWidget* s, MainControls& c)
                      look::font(SansSerif, 18, true), Grey);
 
     c.timeWindow = place<QLineEdit>(s, "timeWindow", twips::rect(6360, 4440, 735, 555));
-    c.timeWindow->setText(QStringLiteral("[00]"));
+    // The font first, so the text is laid out once, in the box's own font.
     c.timeWindow->setFont(look::font(QStringLiteral("Arial"), 18, true));
+    c.timeWindow->setText(QStringLiteral("[00]"));
     look::setColors(c.timeWindow, Grey, look::Navy);
     c.timeWindow->setEnabled(false);
     c.timeWindow->setAccessibleName(QStringLiteral("Track and time"));
