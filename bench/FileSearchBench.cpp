@@ -742,11 +742,24 @@ int floorRatios(int rounds)
                         return static_cast<double>(r.minorFaults);
                     })));
         for (const FloorFigure& f : on.figures) {
+            const auto figure = &f - on.figures.data();
+            // A search on one thread waits only for others' work; with
+            // workers, and for a tool it waits for, the wait is its own.
+            const bool oneThread =
+                figure == Serial ||
+                (workers == 0 && (figure == InWindow || figure == WithoutWindow));
             std::vector<double> ratios;
             std::vector<double> cpuRatios;
+            // The rounds whose floor walks (and run, on one thread) lost
+            // less than 2 % to the machine.
+            std::vector<double> undisturbed;
+            const auto quiet = [&](const RunCost& cost) { return disturbance(cost, cores) < 0.02; };
             for (std::size_t r = 0; r < f.runs.size(); ++r) {
                 ratios.push_back(f.ratio(r));
                 cpuRatios.push_back(f.cpuRatio(r));
+                if (quiet(f.floorBefore[r]) && quiet(f.floorAfter[r]) &&
+                    (!oneThread || quiet(f.runs[r])))
+                    undisturbed.push_back(f.ratio(r));
             }
             const auto wall = [](const RunCost& r) { return r.wall; };
             // Over the fastest of the floor walks beside its own runs, two
@@ -757,13 +770,18 @@ int floorRatios(int rounds)
             const std::vector<double> after = of(f.floorAfter, wall);
             besideFloors.insert(besideFloors.end(), after.begin(), after.end());
             std::printf("    %-24s %.2fx (rounds %.2f-%.2fx; CPU %.2fx), fastest over fastest "
-                        "%.2fx, %.0f page faults\n",
+                        "%.2fx, %.0f page faults; ",
                         f.name.c_str(), median(ratios), fastest(ratios),
                         *std::max_element(ratios.begin(), ratios.end()), median(cpuRatios),
                         fastest(of(f.runs, wall)) / fastest(besideFloors),
                         median(of(f.runs, [](const RunCost& r) {
                             return static_cast<double>(r.minorFaults);
                         })));
+            if (undisturbed.empty())
+                std::printf("no round undisturbed\n");
+            else
+                std::printf("undisturbed rounds %.2fx (%zu of %zu)\n", median(undisturbed),
+                            undisturbed.size(), ratios.size());
             if (!RunCost::countsCycles())
                 continue;
             // Whether the kernel does more for the search than for the
@@ -807,8 +825,8 @@ int floorRatios(int rounds)
             serial.insert(serial.end(), on.figures[InWindow].runs.begin(),
                           on.figures[InWindow].runs.end());
         const auto [serialShare, serialMost] = disturbed(serial);
-        // The search's other threads: the window's painting hands large
-        // fills to the GUI's thread pool.
+        // The search's other threads: the window's painting hands work to
+        // the GUI's thread pool.
         const double othersShare =
             median(of(serial, [](const RunCost& r) { return r.othersCpu() / r.wall; }));
         std::printf("\n    taken by the machine (waits for a core, steal), median and most: "
