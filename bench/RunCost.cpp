@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <linux/perf_event.h>
 #include <sched.h>
@@ -74,7 +75,11 @@ public:
             {PERF_COUNT_HW_INSTRUCTIONS, true},
             {PERF_COUNT_HW_INSTRUCTIONS, false},
         }};
-        for (std::size_t i = 0; i < kinds.size(); ++i) {
+        // Counting slows the search on a virtual machine (1.14x the floor
+        // became 1.28x here: every switch of threads reprograms the
+        // counters, which the hypervisor traps), so it is asked for apart.
+        m_open = std::getenv("QUILLBAY_BENCH_CYCLES") != nullptr;
+        for (std::size_t i = 0; m_open && i < kinds.size(); ++i) {
             perf_event_attr attr{};
             attr.size = sizeof attr;
             attr.type = PERF_TYPE_HARDWARE;

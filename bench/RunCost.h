@@ -22,8 +22,9 @@ struct RunCost
     double stolen = 0; // seconds of steal over the cores this thread may use
     // The processor's cycles and instructions in user and kernel mode, of
     // the thread that first measured a run and of the threads and programs
-    // it started since (counted once they ended); all 0 where the kernel
-    // lets this process count none (perf_event_paranoid).
+    // it started since (counted once they ended), when the environment has
+    // QUILLBAY_BENCH_CYCLES set; all 0 otherwise, or where the kernel lets
+    // this process count none (perf_event_paranoid).
     double userCycles = 0;
     double kernelCycles = 0;
     double userInstructions = 0;
