@@ -825,8 +825,8 @@ int floorRatios(int rounds)
             serial.insert(serial.end(), on.figures[InWindow].runs.begin(),
                           on.figures[InWindow].runs.end());
         const auto [serialShare, serialMost] = disturbed(serial);
-        // The search's other threads: the window's painting hands work to
-        // the GUI's thread pool.
+        // The search's other threads, such as the GUI's thread pool, which
+        // the window's painting may hand work to.
         const double othersShare =
             median(of(serial, [](const RunCost& r) { return r.othersCpu() / r.wall; }));
         std::printf("\n    taken by the machine (waits for a core, steal), median and most: "

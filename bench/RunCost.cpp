@@ -76,8 +76,9 @@ public:
             {PERF_COUNT_HW_INSTRUCTIONS, false},
         }};
         // Counting slows the search on a virtual machine (1.14x the floor
-        // became 1.28x here: every switch of threads reprograms the
-        // counters, which the hypervisor traps), so it is asked for apart.
+        // became 1.28x here, likely as the hypervisor traps the counters'
+        // reprogramming at every switch of threads), so it is asked for
+        // apart.
         m_open = std::getenv("QUILLBAY_BENCH_CYCLES") != nullptr;
         for (std::size_t i = 0; m_open && i < kinds.size(); ++i) {
             perf_event_attr attr{};
