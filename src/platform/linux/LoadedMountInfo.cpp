@@ -10,11 +10,11 @@
 bool readMountInfo(const std::string& path, std::vector<MountInfoEntry>& mounts)
 {
     static ProgramModule module(MountsModuleFile, MountsModuleTable);
-    std::string reason;
-    const auto* table = static_cast<const MountsModule*>(module.table(reason));
+    std::string error;
+    const auto* table = module.tableAs<MountsModule>("The mount table cannot be read: ", error);
     if (!table) {
         // Read as a table that cannot be read: no drives, no mount points.
-        qWarning("The mount table cannot be read: %s", reason.c_str());
+        qWarning("%s", error.c_str());
         return false;
     }
     return table->readMountInfo(path, mounts);

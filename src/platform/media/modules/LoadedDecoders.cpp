@@ -8,11 +8,7 @@
 std::unique_ptr<ImageAudioFile> openDecodedAudio(int fd, std::string& error)
 {
     static ProgramModule module(DecodersModuleFile, DecodersModuleTable);
-    std::string reason;
-    const auto* decoders = static_cast<const DecodersModule*>(module.table(reason));
-    if (!decoders) {
-        error = "cannot be decoded: the audio decoders cannot be loaded: " + reason;
-        return nullptr;
-    }
-    return decoders->openDecodedAudio(fd, error);
+    const auto* decoders = module.tableAs<DecodersModule>(
+        "cannot be decoded: the audio decoders cannot be loaded: ", error);
+    return decoders ? decoders->openDecodedAudio(fd, error) : nullptr;
 }

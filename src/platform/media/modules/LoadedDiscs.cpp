@@ -13,11 +13,7 @@ namespace {
 const DiscsModule* discsModule(std::string& error)
 {
     static ProgramModule module(DiscsModuleFile, DiscsModuleTable);
-    std::string reason;
-    const auto* discs = static_cast<const DiscsModule*>(module.table(reason));
-    if (!discs)
-        error = "libcdio cannot be loaded: " + reason;
-    return discs;
+    return module.tableAs<DiscsModule>("libcdio cannot be loaded: ", error);
 }
 
 } // namespace

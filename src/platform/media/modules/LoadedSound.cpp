@@ -11,11 +11,7 @@ namespace {
 const SoundModule* soundModule(std::string& error)
 {
     static ProgramModule module(SoundModuleFile, SoundModuleTable);
-    std::string reason;
-    const auto* sound = static_cast<const SoundModule*>(module.table(reason));
-    if (!sound)
-        error = "the sound output cannot be loaded: " + reason;
-    return sound;
+    return module.tableAs<SoundModule>("the sound output cannot be loaded: ", error);
 }
 
 } // namespace

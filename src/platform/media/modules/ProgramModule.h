@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
 // A shared library of the program's own, loaded the first time something in
 // it is needed and kept until the process ends. It lies in the program's
@@ -20,6 +21,18 @@ public:
     // cannot be loaded, with the reason, a clause naming the module's file,
     // in error; the next call tries again.
     const void* table(std::string& error);
+
+    // The table as the type the module's table header gives it. Null when
+    // the module cannot be loaded, with error set to failure followed by the
+    // reason.
+    template <typename Table> const Table* tableAs(std::string_view failure, std::string& error)
+    {
+        std::string reason;
+        const auto* found = static_cast<const Table*>(table(reason));
+        if (!found)
+            error = std::string(failure) + reason;
+        return found;
+    }
 
     // Where the modules of the running program lie; empty when the
     // program's own file cannot be found.
