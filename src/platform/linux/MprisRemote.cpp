@@ -21,7 +21,7 @@ namespace {
 // A second start waits this long for each answer of the running player.
 constexpr int HandOverTimeoutMs = 5000;
 
-// RequestName's flag and answers, as the D-Bus specification numbers them.
+// RequestName's flag and answers, as the bus daemon's interface numbers them.
 constexpr uint DoNotQueue = 4;
 constexpr uint PrimaryOwner = 1;
 constexpr uint AlreadyOwner = 4;
