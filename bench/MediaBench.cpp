@@ -56,6 +56,18 @@ long residentKilobytes()
     return 0;
 }
 
+// Starts the disc playing; false, with the benchmark marked skipped, where
+// the sound server could not be started.
+bool startPlaying(Rig& rig, benchmark::State& state)
+{
+    if (!rig.server.running()) {
+        state.SkipWithError("pulseaudio could not be started");
+        return false;
+    }
+    ask(*rig.service, "play cd from 1");
+    return true;
+}
+
 void statusPositionStopped(benchmark::State& state)
 {
     Rig rig;
@@ -67,11 +79,8 @@ BENCHMARK(statusPositionStopped)->Unit(benchmark::kMicrosecond);
 void statusPositionPlaying(benchmark::State& state)
 {
     Rig rig;
-    if (!rig.server.running()) {
-        state.SkipWithError("pulseaudio could not be started");
+    if (!startPlaying(rig, state))
         return;
-    }
-    ask(*rig.service, "play cd from 1");
     for (auto _ : state)
         benchmark::DoNotOptimize(ask(*rig.service, "status cd position"));
     ask(*rig.service, "stop cd wait");
@@ -102,11 +111,8 @@ BENCHMARK(statusUpdateStopped)->Unit(benchmark::kMicrosecond);
 void statusUpdatePlaying(benchmark::State& state)
 {
     Rig rig;
-    if (!rig.server.running()) {
-        state.SkipWithError("pulseaudio could not be started");
+    if (!startPlaying(rig, state))
         return;
-    }
-    ask(*rig.service, "play cd from 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (auto _ : state)
         askUpdate(*rig.service);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace {
 
@@ -18,6 +19,13 @@ std::vector<std::uint8_t> discBytes(int from, int to)
         for (int b = 0; b < 2352; ++b)
             bytes.push_back(DiscImageFixture::pattern(s, b));
     return bytes;
+}
+
+// What a recording output has been written so far, in bytes.
+std::size_t bytesWritten(FakeAudioOutput& output)
+{
+    const std::vector<std::size_t> sizes = output.writeSizes();
+    return std::accumulate(sizes.begin(), sizes.end(), std::size_t{0});
 }
 
 TEST(CdPlayback, PositionAndModeFollowWhatHasBeenPlayed)
@@ -46,12 +54,7 @@ TEST(CdPlayback, RefillsGoOutInOneWriteOfUpToASecondAndANewStreamStartsAfterOneC
     CdPlayback playback(drive, *output);
     std::string error;
     ASSERT_TRUE(playback.start(0, 900, error)) << error;
-    auto written = [&] {
-        std::size_t sum = 0;
-        for (std::size_t size : output->writeSizes())
-            sum += size;
-        return sum;
-    };
+    auto written = [&] { return bytesWritten(*output); };
     ASSERT_TRUE(MciRig::eventually([&] { return written() == 2 * Second; }));
     // Sound can begin after the first chunk read; the writes then grow with
     // what is queued (a slow drive never has more to read than is left to
@@ -94,12 +97,7 @@ TEST(CdPlayback, ARefillIsOneWriteUpToWriteSectorsAndLessThanAChunkMore)
     CdPlayback playback(drive, *output);
     std::string error;
     ASSERT_TRUE(playback.start(0, DiscSectors, error)) << error;
-    auto written = [&] {
-        std::size_t sum = 0;
-        for (std::size_t size : output->writeSizes())
-            sum += size;
-        return sum;
-    };
+    auto written = [&] { return bytesWritten(*output); };
     ASSERT_TRUE(MciRig::eventually([&] { return written() == 3 * Most; }));
     for (std::size_t size : output->writeSizes())
         EXPECT_LT(size, Most + Chunk);
